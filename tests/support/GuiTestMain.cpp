@@ -1,0 +1,96 @@
+// Entry of the window tests: starts the toolkit once, runs every test on its
+// GUI thread, and makes sure nothing can wait for a person: wx asserts and
+// failed library checks become test failures, and any dialog no test expected
+// is cancelled and fails the test.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/wx.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Common/Debug/Assert.h"
+#include "Common/String/RString.h"
+
+namespace {
+
+class GuiTestApp : public wxApp {
+public:
+    bool OnInit() override {
+        wxImage::AddHandler(new wxPNGHandler);
+        return true;
+    }
+};
+
+// Registered first, so it runs after every hook a test installs (wx calls the
+// newest hook first): it only sees dialogs that no test answered.
+class UnexpectedDialogHook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        ADD_FAILURE() << "Unexpected dialog: \"" << dialog->GetTitle().utf8_str() << "\"";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                    const wxString& msg) {
+    ADD_FAILURE() << "wx assert at " << file.utf8_str() << ":" << line << " in " << func.utf8_str()
+                  << ": " << cond.utf8_str() << " " << msg.utf8_str();
+}
+
+int FailOnCheck(const char* file, int line, const char* expr, const char* fmt, va_list args) {
+    char message[4096];
+    va_list measure;
+    va_copy(measure, args);
+    int len = FormatLengthV(fmt, measure);
+    va_end(measure);
+    if (len >= 0 && len < (int)sizeof(message))
+        FormatV(message, fmt, args);
+    else
+        message[0] = 0;
+    ADD_FAILURE() << "Failed check at " << file << ":" << line << ": " << expr << " " << message;
+    return 0;
+}
+
+// Settings written by the program under test go to a scratch folder.
+void UseScratchConfigFolder() {
+    char tmpl[] = "/tmp/scrivane-gui-test-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (dir == nullptr)
+        return;
+    std::string config = std::string(dir) + "/config";
+    setenv("HOME", dir, 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    UseScratchConfigFolder();
+    AssertHook = FailOnCheck;
+
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "The toolkit could not start (is there a display?)\n");
+        return 1;
+    }
+    wxSetAssertHandler(FailOnWxAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    UnexpectedDialogHook unexpectedDialogs;
+    unexpectedDialogs.Register();
+
+    int result = 1;
+    if (wxTheApp->CallOnInit()) {
+        result = RUN_ALL_TESTS();
+        wxTheApp->OnExit();
+    }
+    unexpectedDialogs.Unregister();
+    wxEntryCleanup();
+    return result;
+}
