@@ -75,7 +75,7 @@ public:
 private:
     T& At(uint32_t idx) {
         uint32_t cnt = count;
-        if (!R_CHECK(kRListSource, idx < cnt, "Array::[] index out of bounds!")) {
+        if (!R_CHECK(kRListSource, idx<cnt, "Array::[] index out of bounds!")) {
             static T scratch;
             scratch = T();
             return scratch;
@@ -139,7 +139,7 @@ public:
     T& operator[](int i) {
         int nElem = count;
         if (!R_CHECK(kRListSource,
-                     i >= 0 && i < nElem && "DLIST::[]: trying to acces out of list bounds")) {
+                     i>=0 && i<nElem && "DLIST::[]: trying to acces out of list bounds")) {
             static T scratch;
             scratch = T();
             return scratch;

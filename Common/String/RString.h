@@ -89,7 +89,7 @@ public:
         if (!R_CHECK(kRStringSource, str))
             return;
         size_t nChars = std::strlen(str);
-        if (!R_CHECK(kRStringSource, nChars < _n, "FastString overflow: %s", str))
+        if (!R_CHECK(kRStringSource, nChars<_n, "FastString overflow: %s", str))
             return;
         R_MEMCOPY(kRStringSource, buf, str, nChars + 1);
     }
@@ -108,7 +108,7 @@ public:
             return *this;
         }
         size_t nChars = std::strlen(str);
-        if (!R_CHECK(kRStringSource, nChars < _n && "FastString overflow!!!"))
+        if (!R_CHECK(kRStringSource, nChars<_n && "FastString overflow!!!"))
             return *this;
         std::memmove(buf, str, nChars + 1);
         return *this;
@@ -118,14 +118,14 @@ public:
             return *this;
         size_t nChars0 = std::strlen(buf);
         size_t nChars1 = std::strlen(str);
-        if (!R_CHECK(kRStringSource, nChars0 + nChars1 < _n && "FastString overflow!!!"))
+        if (!R_CHECK(kRStringSource, nChars0+nChars1<_n && "FastString overflow!!!"))
             return *this;
-        R_MEMCOPY(kRStringSource, buf + nChars0, (void*)str, nChars1 + 1);
+        R_MEMCOPY(kRStringSource, buf+nChars0, (void*)str, nChars1 + 1);
         return *this;
     }
     FastString& operator+=(char c) {
         size_t iLast = std::strlen(buf);
-        if (!R_CHECK(kRStringSource, iLast + 1 < _n && "FastString overflow!!!"))
+        if (!R_CHECK(kRStringSource, iLast+1<_n && "FastString overflow!!!"))
             return *this;
         buf[iLast] = c;
         buf[iLast + 1] = 0;
@@ -133,7 +133,7 @@ public:
     }
     void Truncate(int pos) {
         size_t nChars = (size_t)(pos < 0 ? 0 : pos);
-        if (!R_CHECK(kRStringSource, nChars < _n && "FastString overflow"))
+        if (!R_CHECK(kRStringSource, nChars<_n&&"FastString overflow"))
             return;
         buf[nChars] = 0;
     }
@@ -147,7 +147,7 @@ public:
         int dim = FormatLengthV(fmt, measure);
         va_end(measure);
         if (dim < 0 ||
-            !R_CHECK(kRStringSource, dim < _n, "buffer string overrun: [%d->%d]", _n, dim)) {
+            !R_CHECK(kRStringSource, dim<_n, "buffer string overrun: [%d->%d]", _n, dim)) {
             va_end(args);
             return;
         }
@@ -192,7 +192,7 @@ public:
         buf[end - start] = 0;
     }
     bool operator==(const char* str) const {
-        if (!R_CHECK(kRStringSource, str != NULL && "==: string is null"))
+        if (!R_CHECK(kRStringSource, str!=NULL && "==: string is null"))
             return false;
         return std::strcmp(buf, str) == 0;
     }
@@ -208,7 +208,7 @@ public:
 
 private:
     void CopyFrom(const FastString& str) {
-        if (!R_CHECK(kRStringSource, str.Length() < _n, "FastString overflow: %s", str.Data()))
+        if (!R_CHECK(kRStringSource, str.Length()<_n, "FastString overflow: %s", str.Data()))
             return;
         R_MEMCOPY(kRStringSource, buf, str.Data(), (size_t)str.Length() + 1);
     }
