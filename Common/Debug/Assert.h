@@ -44,3 +44,9 @@ bool RReportCheck(const char* file, int line, const char* expr, const char* fmt,
     (R_CHECK_TEXT(source, (dst) != 0, "(" #dst ")!=0&&\"MEMZERO\"") \
          ? (std::memset((void*)(dst), 0, (n)), true)                \
          : false)
+
+// The report box. The library has no windows of its own: the editor installs
+// a presenter at start-up; without one (the command-line tool, library tests)
+// the report goes to stderr. (title, text, askYesNo) -> non-zero for Yes.
+typedef int (*AssertPresenterFn)(const char* title, const char* text, int askYesNo);
+void SetAssertPresenter(AssertPresenterFn presenter);
