@@ -1,0 +1,28 @@
+// Conversion between the Windows-1252 bytes held by the store and the library
+// and the Unicode text of the toolkit's controls. The table is our own: the
+// system converter turns a whole text into nothing when one byte or one
+// character has no counterpart, which would show or store an empty text.
+// The five bytes Windows-1252 leaves undefined (81, 8D, 8F, 90, 9D) map to the
+// control characters of the same value, so every byte string round-trips.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <string>
+
+// Code point of a Windows-1252 byte.
+uint32_t Cp1252ToUnicode(unsigned char byte);
+
+// Byte for a code point; -1 when Windows-1252 cannot hold the character.
+int UnicodeToCp1252(uint32_t codePoint);
+
+// Bytes (zero-terminated, null for the empty text) to control text.
+wxString Cp1252ToWx(const char* bytes);
+
+// Control text to bytes. Returns false, leaving out empty, when a character
+// cannot be held; badChar (when given) then receives the first such character.
+bool WxToCp1252(const wxString& text, std::string& out, uint32_t* badChar = nullptr);
+
+// Index of the first character of text that Windows-1252 cannot hold, or -1.
+long FindNonCp1252(const wxString& text);
