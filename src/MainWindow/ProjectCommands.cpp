@@ -1,0 +1,155 @@
+// The main window's project commands: "New Project" and "Load Project" open a
+// project, run the text browser on it modally, and release everything when it
+// closes. Also the window's clean-up of a project still open at destruction.
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/strconv.h>
+
+#include <string>
+
+#include "src/MainWindow/ExportHeaders.h"
+#include "src/MainWindow/MainWindow.h"
+#include "src/Settings.h"
+#include "src/TextBrowser/TextBrowser.h"
+#include "src/TextEditor.h"
+#include "src/XTexts/LanguageList.h"
+#include "src/XTexts/ProjectFiles.h"
+#include "src/XTexts/XTexts.h"
+#include "src/XTreeCtrl.h"
+
+namespace {
+
+const char* const kProjectWildcard = "Project File (*.ini)|*.ini";
+
+// Paths go to the file system in its own encoding; they are not texts of the
+// store.
+std::string PathBytes(const wxString& path) {
+    wxCharBuffer bytes = path.fn_str();
+    return bytes.data() != nullptr ? std::string(bytes.data()) : std::string();
+}
+
+wxString PathText(const char* path) {
+    return wxString(path, *wxConvFileName);
+}
+
+void ShowProblem(wxWindow* parent, const wxString& caption, const RString& problem) {
+    wxMessageBox(PathText(problem.c_str()), caption, wxOK | wxICON_EXCLAMATION, parent);
+}
+
+bool GroupPropertiesEnabled() {
+    int32_t flag = 0;
+    ReadSetting(kSettingEnableGroupProperties, &flag);
+    return flag != 0;
+}
+
+// The after-save hook of loaded projects: the C headers into the export folder.
+// A header that could not be written is said, not passed over.
+void ExportAfterSave(XTexts* store) {
+    RString failed;
+    if (ExportHeaders(store, PathBytes(exportPath).c_str(), &failed))
+        return;
+    wxMessageBox(wxString::Format("The texts were saved, but the C header \"%s\" could not be "
+                                  "written.",
+                                  PathText(failed.c_str())),
+                 "Export failed", wxOK | wxICON_ERROR, wxTheApp->GetTopWindow());
+}
+
+}  // namespace
+
+MainWindow::~MainWindow() {
+    CloseProjectLanguages();
+    delete m_store;
+    m_store = nullptr;
+}
+
+void MainWindow::OnNewProject(wxCommandEvent&) {
+    wxFileDialog dialog(this, "New Project", "", "", kProjectWildcard,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    NewProject(dialog.GetPath());
+}
+
+void MainWindow::OnLoadProject(wxCommandEvent&) {
+    wxFileDialog dialog(this, "Open Project", "", "", kProjectWildcard,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    LoadProject(dialog.GetPath());
+}
+
+void MainWindow::NewProject(const wxString& path) {
+    std::string textFolder;
+    RString problem;
+    if (!StartNewProject(PathBytes(path).c_str(), textFolder, &problem)) {
+        ShowProblem(this, "New Project", problem);
+        return;
+    }
+    // The project still opens with its languages in memory, but the user must
+    // know the project file is not on disk.
+    if (!problem.IsEmpty())
+        ShowProblem(this, "New Project", problem);
+
+    exportPath.clear();
+    wxString configuredExportPath;
+    if (ReadSetting(kSettingExportPath, &configuredExportPath))
+        exportPath = configuredExportPath;
+    bool groupProperties = GroupPropertiesEnabled();
+    if (!OpenStore(textFolder, 0, groupProperties))
+        return;
+    RunTextBrowser(nullptr);
+}
+
+void MainWindow::LoadProject(const wxString& path) {
+    // The library reads the project file after changing the working folder.
+    wxFileName file(path);
+    file.MakeAbsolute();
+    if (!file.FileExists()) {
+        wxMessageBox(
+            wxString::Format("The project file \"%s\" does not exist.", file.GetFullPath()),
+            "Open Project", wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
+    std::string textFolder;
+    RString problem;
+    if (!StartLoadProject(PathBytes(file.GetFullPath()).c_str(), textFolder, &problem)) {
+        ShowProblem(this, "Open Project", problem);
+        return;
+    }
+    bool groupProperties = GroupPropertiesEnabled();
+    if (!OpenStore(textFolder, 1, groupProperties))
+        return;
+    RunTextBrowser(ExportAfterSave);
+}
+
+bool MainWindow::OpenStore(const std::string& textFolder, int createDefaults,
+                           bool groupProperties) {
+    m_store = new XTexts(textFolder.c_str(), createDefaults);
+    m_store->m_enableGroupProperties = groupProperties ? 1 : 0;
+    // A store that could not read everything would lose the rest on its next
+    // save: it is not edited.
+    if (m_store->LoadProblem()[0] != 0) {
+        ShowProblem(this, "Open Project", RString(m_store->LoadProblem()));
+        delete m_store;
+        m_store = nullptr;
+        CloseProjectLanguages();
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::RunTextBrowser(AfterSaveFn afterSave) {
+    TextBrowser* browser = new TextBrowser(this, "", ".", m_store);
+    browser->m_afterSave = afterSave;
+    browser->AddBugReportTool();
+    browser->ShowModal();
+    // The tree's records point into the store, which goes next.
+    browser->m_tree->DeleteAllItems();
+    browser->Destroy();
+    CloseProjectLanguages();
+    delete m_store;
+    m_store = nullptr;
+}

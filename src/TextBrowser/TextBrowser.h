@@ -1,0 +1,167 @@
+// The text browser: the modal window in which the texts of an open project are
+// edited. The tree of groups and texts on the left, two language notebooks on
+// the right (the reference language above, read-only; the language being
+// edited below), OK and Cancel below both.
+#pragma once
+
+#include <wx/bookctrl.h>
+#include <wx/dialog.h>
+#include <wx/splitter.h>
+#include <wx/treebase.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "Common/String/RString.h"
+#include "src/XTexts/XTexts.h"
+
+class XTreeCtrl;
+class wxInfoBar;
+class wxMenu;
+class wxNotebook;
+class wxSplitterWindow;
+class wxTextCtrl;
+class wxToolBar;
+
+// Window and command ids of the browser.
+enum {
+    ID_TEXT_BROWSER = 11000,
+    ID_TB_TREE = 11001,
+    ID_TB_REF_NOTEBOOK = 11002,
+    ID_TB_EDIT_NOTEBOOK = 11003,
+    ID_TB_REF_TEXT = 11005,
+    ID_TB_EDIT_TEXT = 11006,
+    ID_TB_EXPAND = 11013,
+    ID_TB_COLLAPSE = 11014,
+    ID_TB_SAVE = 11015,
+    ID_TB_RELOAD = 11016,
+    ID_TB_COMMIT = 11017,
+    ID_TB_UPDATE = 11018,
+    ID_TB_CHARMAP = 11019,
+    ID_TB_NEW_GROUP = 11020,
+    ID_TB_RENAME_GROUP = 11021,
+    ID_TB_DELETE_GROUP = 11022,
+    ID_TB_PROPERTY_GROUP = 11023,
+    ID_TB_NEW_TEXT = 11024,
+    ID_TB_RENAME_TEXT = 11025,
+    ID_TB_DELETE_TEXT = 11026,
+    ID_TB_MOVE_TO = 11027,
+    ID_TB_OUTER_SPLITTER = 11028,
+    ID_TB_INNER_SPLITTER = 11029,
+    ID_TB_GROUP_PROPERTIES = 11030,
+    ID_TB_MOVE_TO_FIRST = 11033,  // + group index
+    ID_TB_MOVE_TO_LAST = 11133,
+};
+
+// Group index of the item that holds texts whose group index names no group.
+constexpr int16_t NO_GROUP = -1;
+
+// Attached to every group and text item of the tree (the root has none).
+class TextItemRef : public wxTreeItemData {
+public:
+    TextItemRef(TextEntry* text, int16_t group) : text(text), group(group) {}
+    bool IsGroup() const { return text == nullptr; }
+
+    TextEntry* text;  // null for a group item
+    int16_t group;    // group index; for a text, its groupID when the item was made
+};
+
+// Called with the store after every save made with the "Save" tool.
+typedef void (*AfterSaveFn)(XTexts* store);
+
+class TextBrowser : public wxDialog {
+public:
+    TextBrowser(wxWindow* parent, const char* rootPath, const char* resourceFolder, XTexts* store);
+    ~TextBrowser() override;
+
+    // Rebuilds the tree and the "Move to..." submenu from the store, showing only
+    // texts whose key contains filter (null: all). Returns the first text item.
+    static wxTreeItemId FillTree(XTreeCtrl* tree, const char* filter);
+    // Shows the selected text's translation in the given language in control.
+    void ShowText(wxTextCtrl* control, int language);
+    // Does the translation (edit page's language) of the text labelled like
+    // item contain search, ignoring case?
+    static int MatchTranslation(const char* search, const wxTreeItemId& item, void* browser);
+    // Question box: wxYES, wxNO or wxCANCEL.
+    int AskUser(const wxString& message, const wxString& caption, bool withCancel);
+    // Appends the bug tracker's tool to the toolbar (version-control tools).
+    void AddBugReportTool();
+
+    // The store changed its entries or identifiers outside FillTree: the label
+    // index used by MatchTranslation is rebuilt on its next use.
+    void InvalidateTextIndex() { m_textIndexValid = false; }
+    // First text of the store (in store order) whose identifier is id, or null.
+    TextEntry* FindTextById(const char* id);
+    // The group at index, or null when the index names no group.
+    TextGroup* GetGroup(int index) const;
+    // The record of the tree's selected item, or null.
+    TextItemRef* GetSelectedRef() const;
+    // Index of a notebook's selected page, or -1 when it has none.
+    static int SelectedLanguage(wxNotebook* notebook);
+    // The non-modal notice shown when typed input is refused (empty when none).
+    const wxString& GetNotice() const { return m_noticeText; }
+
+    XTreeCtrl* m_tree = nullptr;
+    wxNotebook* m_refNotebook = nullptr;
+    wxTextCtrl* m_refText = nullptr;
+    wxNotebook* m_editNotebook = nullptr;
+    wxTextCtrl* m_editText = nullptr;
+    wxToolBar* m_toolBar = nullptr;
+    wxMenu* m_rootMenu = nullptr;
+    wxMenu* m_groupMenu = nullptr;
+    wxMenu* m_textMenu = nullptr;
+    wxMenu* m_moveToMenu = nullptr;
+    XTexts* m_store = nullptr;
+    AfterSaveFn m_afterSave = nullptr;
+    bool m_modified = false;
+    bool m_newItemPending = false;
+    PathString m_rootPath;
+    PathString m_resourceFolder;
+
+protected:
+    void OnClose(wxCloseEvent& event);
+    void OnSelChanging(wxTreeEvent& event);
+    void OnSelChanged(wxTreeEvent& event);
+    void OnToolExpand(wxCommandEvent& event);
+    void OnToolCollapse(wxCommandEvent& event);
+    void OnToolSave(wxCommandEvent& event);
+    void OnToolReload(wxCommandEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnOK(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnSplitterDClick(wxSplitterEvent& event);
+    void OnTextChanged(wxCommandEvent& event);
+
+private:
+    void BuildToolBar(wxWindow* parent);
+    void BuildPopupMenus();
+    wxNotebook* BuildNotebook(wxWindow* parent, int id);
+    // Moves a notebook's one text control onto the page being shown.
+    static void PlaceTextOnPage(wxNotebook* notebook, wxTextCtrl* control, int page);
+    void ExpandOrCollapseGroups(bool expand);
+    // Typed input the store cannot take is taken back; returns whether the
+    // control's value may be stored.
+    bool AcceptTypedValue(const wxString& value);
+    void RestoreEditValue();
+    void ShowNotice(const wxString& text);
+    void MirrorEditText();
+    bool IsTextItem(const wxTreeItemId& item) const;
+    // Saves; on failure says which file could not be written and returns false.
+    bool SaveStore();
+    void ReloadStore();
+    void EndWindow(int code);
+
+    // Typed input limits of the lower control: GTK's multi-line control has no
+    // maximum length of its own, so the browser enforces it on typed input.
+    unsigned long m_editMaxLength = 0;
+    bool m_showingText = false;  // the program itself is writing the lower control
+    wxString m_lastEditValue;    // the lower control's content before the change
+    wxInfoBar* m_notice = nullptr;
+    wxString m_noticeText;
+
+    std::unordered_map<std::string, TextEntry*> m_textIndex;
+    bool m_textIndexValid = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

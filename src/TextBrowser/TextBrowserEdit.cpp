@@ -1,0 +1,111 @@
+// What the user types into the lower control: the store follows it keystroke
+// by keystroke, within what the store can hold (Windows-1252 characters, the
+// group's maximum length), and a text out of its group's range cannot be left.
+#include <wx/infobar.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include <string>
+
+#include "src/Encoding.h"
+#include "src/TextBrowser/StoreAccess.h"
+#include "src/TextBrowser/TextBrowser.h"
+#include "src/XTreeCtrl.h"
+
+void TextBrowser::OnTextChanged(wxCommandEvent& event) {
+    event.Skip();
+    wxString value = m_editText->GetValue();
+    if (!m_showingText && !AcceptTypedValue(value))
+        return;
+    m_lastEditValue = value;
+
+    int language = SelectedLanguage(m_editNotebook);
+    TextItemRef* ref = GetSelectedRef();
+    std::string bytes;
+    if (ref != nullptr && !ref->IsGroup() && !value.empty() && WxToCp1252(value, bytes)) {
+        const char* stored = TranslationOf(ref->text, language);
+        if (stored[0] == 0 || bytes != stored) {
+            // Only a language the text has can take the value.
+            if (TranslationRecord(ref->text, language) != nullptr) {
+                m_modified = true;
+                SetTranslation(ref->text, language, bytes.c_str());
+            }
+        }
+    }
+
+    if (SelectedLanguage(m_refNotebook) == language)
+        MirrorEditText();
+}
+
+bool TextBrowser::AcceptTypedValue(const wxString& value) {
+    long bad = FindNonCp1252(value);
+    if (bad >= 0) {
+        uint32_t codePoint = (uint32_t)value[(size_t)bad].GetValue();
+        RestoreEditValue();
+        ShowNotice(wxString::Format(
+            "\"%s\" (U+%04X) cannot be stored: the project's texts are written in the "
+            "Windows-1252 character set. The text keeps its last valid value.",
+            wxString(value[(size_t)bad]), codePoint));
+        return false;
+    }
+    // Typing may not grow a text past its group's maximum; shortening a text that
+    // was stored longer than the maximum stays possible.
+    if (m_editMaxLength != 0 && value.length() > m_editMaxLength &&
+        value.length() > m_lastEditValue.length()) {
+        RestoreEditValue();
+        wxBell();
+        return false;
+    }
+    return true;
+}
+
+void TextBrowser::RestoreEditValue() {
+    long insertion = m_editText->GetInsertionPoint();
+    long grown = (long)m_editText->GetValue().length() - (long)m_lastEditValue.length();
+    m_editText->ChangeValue(m_lastEditValue);
+    long restored = insertion - grown;
+    if (restored < 0)
+        restored = 0;
+    if (restored > m_editText->GetLastPosition())
+        restored = m_editText->GetLastPosition();
+    m_editText->SetInsertionPoint(restored);
+}
+
+void TextBrowser::ShowNotice(const wxString& text) {
+    m_noticeText = text;
+    // Showing the bar again only replaces its message: one notice, not a storm.
+    m_notice->ShowMessage(text, wxICON_WARNING);
+}
+
+void TextBrowser::MirrorEditText() {
+    m_refText->Freeze();
+    m_refText->Clear();
+    m_refText->WriteText(m_editText->GetValue());
+    m_refText->ScrollLines(m_refText->GetNumberOfLines());
+    m_refText->Thaw();
+}
+
+void TextBrowser::OnSelChanging(wxTreeEvent& event) {
+    if (!event.GetItem().IsOk())
+        return;
+    wxTreeItemId leaving = m_tree->GetSelection();
+    if (!IsTextItem(leaving))
+        return;
+    TextItemRef* ref = static_cast<TextItemRef*>(m_tree->GetItemData(leaving));
+    // A text whose group index names no group has no limits to test.
+    TextGroup* group = GetGroup(ref->group);
+    if (group == nullptr)
+        return;
+
+    unsigned long length = (unsigned long)m_editText->GetValue().length();
+    bool inRange = length >= group->min && (group->max == 0 || length <= group->max);
+    if (inRange)
+        return;
+    wxString message = wxString::Format(
+        "Input text is out of characters range for group '%s':\n\rMin. %u characters\n\rMax. "
+        "%u characters",
+        Cp1252ToWx(group->name.c_str()), (unsigned)group->min, (unsigned)group->max);
+    wxMessageBox(message, "Text out of range", wxOK | wxICON_EXCLAMATION, this);
+    event.Veto();
+}

@@ -1,0 +1,83 @@
+// Saving, reloading and leaving the browser, with the unsaved-changes prompt.
+#include <wx/msgdlg.h>
+#include <wx/strconv.h>
+#include <wx/textctrl.h>
+
+#include "src/TextBrowser/TextBrowser.h"
+#include "src/XTreeCtrl.h"
+
+// A save that could not write every file is not passed off as done: the user
+// is told, and the changes stay marked as unsaved.
+bool TextBrowser::SaveStore() {
+    RString failed;
+    if (m_store->Save(&failed))
+        return true;
+    wxMessageBox(wxString::Format("The texts could not be saved: \"%s\" could not be written.\n"
+                                  "Your changes are still in the editor.",
+                                  wxString(failed.c_str(), *wxConvFileName)),
+                 "Save failed", wxOK | wxICON_ERROR, this);
+    return false;
+}
+
+void TextBrowser::ReloadStore() {
+    m_store->Load(true);
+    InvalidateTextIndex();
+}
+
+void TextBrowser::OnToolSave(wxCommandEvent&) {
+    if (!SaveStore())
+        return;
+    if (m_afterSave != nullptr)
+        m_afterSave(m_store);
+    m_modified = false;
+}
+
+void TextBrowser::OnToolReload(wxCommandEvent&) {
+    ReloadStore();
+    // The tree's records point into the store that was just replaced.
+    FillTree(m_tree, nullptr);
+    m_modified = false;
+}
+
+void TextBrowser::OnClose(wxCloseEvent& event) {
+    if (m_modified) {
+        int answer = AskUser("Text have been modified.\nDo you want to save?",
+                             "Text have been modified", true);
+        if (answer == wxCANCEL) {
+            event.Veto();
+            return;
+        }
+        if (answer == wxYES) {
+            if (!SaveStore()) {
+                event.Veto();
+                return;
+            }
+        } else {
+            // The tree no longer shows the dropped records: empty it before the
+            // store forgets them.
+            m_tree->DeleteAllItems();
+            ReloadStore();
+        }
+    }
+    EndWindow(wxID_CANCEL);
+}
+
+void TextBrowser::OnCancel(wxCommandEvent&) {
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW, GetId());
+    close.SetEventObject(this);
+    close.SetCanVeto(true);
+    OnClose(close);
+}
+
+void TextBrowser::OnOK(wxCommandEvent&) {
+    if (m_modified && !SaveStore())
+        return;
+    EndWindow(wxID_OK);
+}
+
+void TextBrowser::EndWindow(int code) {
+    if (IsModal())
+        EndModal(code);
+    else
+        Destroy();
+}

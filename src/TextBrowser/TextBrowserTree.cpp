@@ -1,0 +1,196 @@
+// Filling the tree from the store, showing the selected text on the two
+// notebooks, and matching texts by translation for the tree's search.
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include <vector>
+
+#include "Common/Debug/Log.h"
+#include "src/Encoding.h"
+#include "src/TextBrowser/StoreAccess.h"
+#include "src/TextBrowser/TextBrowser.h"
+#include "src/XTreeCtrl.h"
+
+namespace {
+
+// Holds the texts whose group index names no group: they stay visible and
+// editable, and are never dropped from the store by being hidden.
+const char* const kNoGroupLabel = "(no group)";
+
+wxTreeItemId AddGroupItem(XTreeCtrl* tree, const wxTreeItemId& root, const wxString& label,
+                          int16_t group) {
+    wxTreeItemId item = tree->AppendItem(root, label);
+    tree->SetItemImage(item, tree->m_closedImage, wxTreeItemIcon_Normal);
+    tree->SetItemImage(item, tree->m_openImage, wxTreeItemIcon_Expanded);
+    tree->SetItemData(item, new TextItemRef(nullptr, group));
+    return item;
+}
+
+}  // namespace
+
+wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
+    TextBrowser* browser = static_cast<TextBrowser*>(tree->GetClientData());
+    XTexts* store = browser->m_store;
+
+    // The "Move to..." entry and its submenu are made anew with the groups.
+    wxMenuItem* moveTo = browser->m_textMenu->FindItem(ID_TB_MOVE_TO);
+    if (moveTo != nullptr)
+        browser->m_textMenu->Destroy(moveTo);
+    browser->m_moveToMenu = new wxMenu();
+
+    tree->DeleteAllItems();
+    wxTreeItemId root = tree->AddRoot("Texts");
+    tree->SetRootItem(root);
+    tree->SetItemImage(root, tree->m_closedImage, wxTreeItemIcon_Normal);
+    tree->SetItemImage(root, tree->m_openImage, wxTreeItemIcon_Expanded);
+
+    std::vector<wxTreeItemId> groupItems;
+    groupItems.reserve((size_t)store->m_groups.Count());
+    int index = 0;
+    for (auto* node = store->m_groups.Head(); node != nullptr; node = node->next, index++) {
+        wxString name = Cp1252ToWx(node->data.name.c_str());
+        groupItems.push_back(AddGroupItem(tree, root, name, (int16_t)index));
+        browser->m_moveToMenu->Append(ID_TB_MOVE_TO_FIRST + index, name, "");
+    }
+    tree->SortChildren(root);
+    browser->m_textMenu->Append(ID_TB_MOVE_TO, "Move to...", browser->m_moveToMenu, "");
+
+    int language = SelectedLanguage(browser->m_editNotebook);
+    bool byTranslation = tree->IsSearchInText();
+    wxTreeItemId first;
+    wxTreeItemId noGroup;
+    for (auto* node = store->m_entries.Head(); node != nullptr; node = node->next) {
+        TextEntry& entry = node->data;
+        if (filter != nullptr) {
+            const RString* key = byTranslation ? TranslationRecord(&entry, language) : &entry.id;
+            if (!ContainsIgnoringCase(key, filter))
+                continue;
+        }
+        wxTreeItemId parent;
+        if (entry.groupID >= 0 && (size_t)entry.groupID < groupItems.size()) {
+            parent = groupItems[(size_t)entry.groupID];
+        } else {
+            if (!noGroup.IsOk())
+                noGroup = AddGroupItem(tree, root, kNoGroupLabel, NO_GROUP);
+            parent = noGroup;
+        }
+        wxTreeItemId item = tree->AppendItem(parent, Cp1252ToWx(entry.id.c_str()), 2, -1,
+                                             new TextItemRef(&entry, (int16_t)entry.groupID));
+        if (!first.IsOk())
+            first = item;
+    }
+
+    if (filter != nullptr) {
+        wxTreeItemIdValue cookie;
+        wxTreeItemId child = tree->GetFirstChild(root, cookie);
+        while (child.IsOk()) {
+            wxTreeItemId next = tree->GetNextSibling(child);
+            if (!tree->ItemHasChildren(child))
+                tree->Delete(child);
+            child = next;
+        }
+    }
+
+    // The label index follows the store, not the tree: it is rebuilt on demand.
+    browser->InvalidateTextIndex();
+    LogInfo(LOG_CAT_TREEFILL, "%s %s", "Fine", "Texts");
+    tree->Expand(root);
+    return first;
+}
+
+void TextBrowser::ShowText(wxTextCtrl* control, int language) {
+    TextItemRef* ref = GetSelectedRef();
+    const char* text = "";
+    unsigned long maxLength = 0;
+    if (ref != nullptr && !ref->IsGroup()) {
+        text = TranslationOf(ref->text, language);
+        TextGroup* group = GetGroup(ref->text->groupID);
+        maxLength = group != nullptr ? group->max : 0;
+    }
+    wxString shown = Cp1252ToWx(text);
+    if (control->GetValue() == shown)
+        return;
+
+    // A stored text longer than the maximum is shown whole: the maximum only
+    // limits what is typed afterwards.
+    bool isEdit = control == m_editText;
+    if (isEdit) {
+        m_showingText = true;
+        m_editMaxLength = maxLength;
+    }
+    control->Clear();
+    control->WriteText(shown);
+    if (isEdit)
+        m_showingText = false;
+}
+
+void TextBrowser::OnSelChanged(wxTreeEvent& event) {
+    event.Skip();
+    wxTreeItemId item = event.GetItem();
+    if (!item.IsOk())
+        return;
+    if (!IsTextItem(item)) {
+        m_editNotebook->Disable();
+        m_editText->Disable();
+        return;
+    }
+    m_editNotebook->Enable();
+    m_editText->Enable();
+    ShowText(m_refText, SelectedLanguage(m_refNotebook));
+    ShowText(m_editText, SelectedLanguage(m_editNotebook));
+}
+
+void TextBrowser::OnPageChanged(wxBookCtrlEvent& event) {
+    event.Skip();
+    bool upper = event.GetId() == ID_TB_REF_NOTEBOOK;
+    wxNotebook* notebook = upper ? m_refNotebook : m_editNotebook;
+    wxTextCtrl* control = upper ? m_refText : m_editText;
+    if (notebook == nullptr || control == nullptr)
+        return;  // still being built
+    PlaceTextOnPage(notebook, control, event.GetSelection());
+    if (m_tree->GetSelection().IsOk())
+        ShowText(control, event.GetSelection());
+}
+
+int TextBrowser::MatchTranslation(const char* search, const wxTreeItemId& item, void* data) {
+    TextBrowser* browser = static_cast<TextBrowser*>(data);
+    std::string label;
+    if (!WxToCp1252(browser->m_tree->GetItemText(item), label))
+        return 0;
+    TextEntry* entry = browser->FindTextById(label.c_str());
+    if (entry == nullptr)
+        return 0;
+    int language = SelectedLanguage(browser->m_editNotebook);
+    return ContainsIgnoringCase(TranslationRecord(entry, language), search) ? 1 : 0;
+}
+
+TextEntry* TextBrowser::FindTextById(const char* id) {
+    if (!m_textIndexValid) {
+        m_textIndex.clear();
+        m_textIndex.reserve((size_t)m_store->m_entries.Count());
+        for (auto* node = m_store->m_entries.Head(); node != nullptr; node = node->next)
+            m_textIndex.emplace(node->data.id.c_str(), &node->data);  // keeps the first
+        m_textIndexValid = true;
+    }
+    auto found = m_textIndex.find(id);
+    return found == m_textIndex.end() ? nullptr : found->second;
+}
+
+TextGroup* TextBrowser::GetGroup(int index) const {
+    return m_store->GetGroup(index);
+}
+
+TextItemRef* TextBrowser::GetSelectedRef() const {
+    wxTreeItemId item = m_tree->GetSelection();
+    if (!item.IsOk())
+        return nullptr;
+    return static_cast<TextItemRef*>(m_tree->GetItemData(item));
+}
+
+bool TextBrowser::IsTextItem(const wxTreeItemId& item) const {
+    if (!item.IsOk() || item == m_tree->GetRootItem())
+        return false;
+    TextItemRef* ref = static_cast<TextItemRef*>(m_tree->GetItemData(item));
+    return ref != nullptr && !ref->IsGroup();
+}

@@ -1,0 +1,181 @@
+// "New Project" and "Load Project" from the main window, with their file
+// dialogs answered by the test and the modal browser driven in place.
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+
+#include "src/MainWindow/MainWindow.h"
+#include "src/Settings.h"
+#include "src/TextBrowser/StoreAccess.h"
+#include "src/TextBrowser/TextBrowser.h"
+#include "src/TextEditor.h"
+#include "src/XTexts/LanguageList.h"
+#include "src/XTreeCtrl.h"
+#include "tests/src/TextBrowser/BrowserHarness.h"
+
+namespace {
+
+// Takes the place of the modal browser's loop: runs the test's checks and
+// actions on the real browser, then ends it with the given code.
+class ExpectBrowser : public wxExpectModalBase<TextBrowser, ExpectBrowser> {
+public:
+    ExpectBrowser(std::function<void(TextBrowser*)> drive, int code = wxID_OK)
+        : m_drive(std::move(drive)), m_code(code) {}
+
+protected:
+    int OnInvoked(TextBrowser* browser) const override {
+        m_drive(browser);
+        return m_code;
+    }
+
+private:
+    std::function<void(TextBrowser*)> m_drive;
+    int m_code;
+};
+
+wxTreeItemId FindLabel(wxTreeCtrl* tree, const wxTreeItemId& from, const wxString& label) {
+    if (tree->GetItemText(from) == label)
+        return from;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk();
+         child = tree->GetNextChild(from, cookie)) {
+        wxTreeItemId found = FindLabel(tree, child, label);
+        if (found.IsOk())
+            return found;
+    }
+    return wxTreeItemId();
+}
+
+// Selects a text, types into it and saves with the "Save" tool.
+void EditAndSave(TextBrowser* browser, const char* id, const char* typed) {
+    wxTreeItemId item = FindLabel(browser->m_tree, browser->m_tree->GetRootItem(), id);
+    ASSERT_TRUE(item.IsOk()) << id;
+    browser->m_tree->SelectItem(item);
+    browser->m_editText->AppendText(typed);
+    EXPECT_TRUE(browser->m_modified);
+    wxCommandEvent save(wxEVT_MENU, ID_TB_SAVE);
+    browser->GetEventHandler()->ProcessEvent(save);
+    EXPECT_FALSE(browser->m_modified);
+}
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = new MainWindow("Scrivane");
+        exportPath.clear();
+        WriteSetting(kSettingEnableGroupProperties, 0);
+        WriteSetting(kSettingExportPath, "");
+    }
+    void TearDown() override {
+        window->Destroy();
+        ProcessPending();
+        exportPath.clear();
+    }
+    void Menu(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+    void WriteStandardProject() {
+        project.Write({{"English", "English"},
+                       {"Fran\xE7"
+                        "ais",
+                        "French"}},
+                      {{"Menu", 0, 20}}, {{"TXT_START", 0, {"Start", "D\xE9marrer"}}});
+    }
+
+    ProjectFixture project;
+    MainWindow* window = nullptr;
+};
+
+TEST_F(ProjectCommandsTest, LoadProjectSavesAndExportsTheHeaders) {
+    WriteStandardProject();
+    exportPath = project.ExportFolder();
+    bool driven = false;
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), wxExpectModal<wxFileDialog>(project.ProjectPath()),
+                  ExpectBrowser([&](TextBrowser* browser) {
+                      driven = true;
+                      EXPECT_EQ(browser->GetParent(), window);
+                      EXPECT_EQ(browser->m_store, window->m_store);
+                      EXPECT_NE(browser->m_afterSave, nullptr);
+                      EXPECT_EQ(GetLanguageCount(), 2);
+                      EXPECT_EQ(browser->m_groupMenu->FindItem(ID_TB_PROPERTY_GROUP), nullptr);
+                      EditAndSave(browser, "TXT_START", "!");
+                  }));
+    EXPECT_TRUE(driven);
+    EXPECT_NE(ProjectFixture::ReadFile(project.TextFolder() + "English.ini")
+                  .find("TXT_START,35=Start!\r\n"),
+              std::string::npos);
+    std::string header = ProjectFixture::ReadFile(project.ExportFolder() + "/English.h");
+    EXPECT_NE(header.find("#define TXT_START"), std::string::npos);
+    EXPECT_NE(header.find("\"Start!\"\r\n"), std::string::npos);
+    EXPECT_TRUE(ProjectFixture::Exists(project.ExportFolder() + "/French.h"));
+    // Everything of the project is released once the browser has closed.
+    EXPECT_EQ(window->m_store, nullptr);
+    EXPECT_EQ(GetLanguageCount(), 0);
+}
+
+TEST_F(ProjectCommandsTest, NewProjectWritesThePresetsAndExportsNothing) {
+    std::string configured = project.ExportFolder();
+    WriteSetting(kSettingExportPath, configured);
+    WriteSetting(kSettingEnableGroupProperties, 1);
+    std::string chosen = project.folder + "/Fresh.ini";
+    bool driven = false;
+    wxTEST_DIALOG(Menu(ID_NEW_PROJECT), wxExpectModal<wxFileDialog>(chosen),
+                  ExpectBrowser([&](TextBrowser* browser) {
+                      driven = true;
+                      EXPECT_EQ(browser->m_afterSave, nullptr);
+                      EXPECT_NE(browser->m_groupMenu->FindItem(ID_TB_PROPERTY_GROUP), nullptr);
+                      ASSERT_EQ(browser->m_editNotebook->GetPageCount(), 5u);
+                      EXPECT_EQ(browser->m_editNotebook->GetPageText(1),
+                                wxString::FromUTF8("Fran\xC3\xA7"
+                                                   "ais"));
+                      EXPECT_EQ(browser->m_editNotebook->GetPageText(4),
+                                wxString::FromUTF8("Espa\xC3\xB1ol"));
+                      EXPECT_EQ(browser->m_store->m_groups.Count(), 0);
+                      wxCommandEvent save(wxEVT_MENU, ID_TB_SAVE);
+                      browser->GetEventHandler()->ProcessEvent(save);
+                  }));
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(exportPath, configured);
+    std::string projectFile = ProjectFixture::ReadFile(chosen);
+    EXPECT_NE(projectFile.find("Name,35=Fran\xE7"
+                               "ais\r\n"),
+              std::string::npos);
+    EXPECT_NE(projectFile.find("Num,13=5\r\n"), std::string::npos);
+    EXPECT_TRUE(ProjectFixture::Exists(project.folder + "/Fresh/Languages.ini"));
+    EXPECT_FALSE(ProjectFixture::Exists(configured + "/English.h"));
+    EXPECT_EQ(window->m_store, nullptr);
+}
+
+TEST_F(ProjectCommandsTest, CancelledDialogsOpenNothing) {
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    wxTEST_DIALOG(Menu(ID_NEW_PROJECT), wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    EXPECT_EQ(window->m_store, nullptr);
+    EXPECT_EQ(GetLanguageCount(), 0);
+}
+
+TEST_F(ProjectCommandsTest, LoadProjectOfAPathGivenAtStart) {
+    WriteStandardProject();
+    bool driven = false;
+    wxTEST_DIALOG(
+        window->LoadProject(project.ProjectPath()), ExpectBrowser([&](TextBrowser* browser) {
+            driven = true;
+            EXPECT_NE(FindLabel(browser->m_tree, browser->m_tree->GetRootItem(), "TXT_START"),
+                      wxTreeItemId());
+        }));
+    EXPECT_TRUE(driven);
+
+    wxString caption, message;
+    wxTEST_DIALOG(window->LoadProject(project.folder + "/Missing.ini"),
+                  ExpectMessage(wxID_OK, &caption, &message));
+    EXPECT_NE(message.Find("does not exist"), wxNOT_FOUND);
+    EXPECT_FALSE(ProjectFixture::Exists(project.folder + "/Missing"));
+}
+
+}  // namespace
