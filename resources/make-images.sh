@@ -95,8 +95,6 @@ copy NEWFOLDER actions/folder-new.png
 copy NEWITEM actions/document-new.png
 copy OPEN_TEXTBROWSER apps/accessories-text-editor.png
 copy OPTIONS emblems/emblem-system.png
-copy PAUSE actions/media-playback-pause.png
-copy PLAY actions/media-playback-start.png
 copy PROPERTY actions/document-properties.png
 copy RELOAD actions/view-refresh.png
 copy TB_MUSIC mimetypes/audio-x-generic.png
@@ -149,6 +147,13 @@ drawn NEXTDN 12x12 -fill "$BLUE" -stroke "$BLUE_DARK" -strokewidth 3 \
 drawn NEXTUP 12x12 -fill "$BLUE" -stroke "$BLUE_DARK" -strokewidth 3 \
     -draw "polygon 4,38 44,38 24,14" -draw "rectangle 4,4 44,10"
 
+# Tango's media buttons are pale grey; the player tools are drawn in colour.
+GREEN='#73d216'
+GREEN_DARK='#4e9a06'
+drawn PLAY 16x16 -fill "$GREEN" -stroke "$GREEN_DARK" -strokewidth 4 -draw "polygon 14,6 56,32 14,58"
+drawn PAUSE 16x16 -fill "$BLUE_LIGHT" -stroke "$BLUE_DARK" -strokewidth 4 \
+    -draw "roundrectangle 10,8 26,56 3,3" -draw "roundrectangle 38,8 54,56 3,3"
+
 drawn PHYSICS 16x16 -fill none -stroke "$BLUE_DARK" -strokewidth 3 -draw "stroke-dasharray 5 5 path 'M 4,56 Q 18,0 36,30'" \
     -stroke "$DARK" -strokewidth 4 -draw "line 2,61 62,61" \
     -stroke '#a40000' -strokewidth 3 -fill "$RED" -draw "circle 46,44 46,30" \
@@ -172,5 +177,11 @@ tree TREECOLLAPSE
 # languages. 48x48 for the window and the desktop.
 rsvg-convert -w 48 -h 48 "$TANGO/scalable/apps/internet-group-chat.svg" -o "$WORK/chat.png"
 "$IM" "$WORK/chat.png" "PNG32:$OUT/KORVANE.png"
+
+# No time stamps or other metadata, so that running the script again without
+# changes leaves the files byte for byte as they were.
+for file in "$OUT"/*.png; do
+    "$IM" "$file" -strip -define png:exclude-chunk=date,time,tEXt,zTXt,iTXt "PNG32:$file"
+done
 
 echo "Wrote $(ls "$OUT" | wc -l) images to $(pwd)/$OUT"
