@@ -80,7 +80,6 @@ bool TextEditor::OnInit() {
     wxSystemOptions::SetOption("msw.notebook.themed-background", 0);
 
     RegisterImageHandlers();
-    SetAssertPresenter(ShowCheckReportBox);
 
     MainWindow* frame = new MainWindow("Scrivane");
     frame->Show();
