@@ -84,5 +84,9 @@ bool TextEditor::OnInit() {
     MainWindow* frame = new MainWindow("Scrivane");
     frame->Show();
     SetTopWindow(frame);
+    // "scrivane PROJECT.ini" opens the project as "Load Project" does, once
+    // the main loop runs.
+    if (argc > 1)
+        frame->CallAfter(&MainWindow::LoadProject, argv[1]);
     return true;
 }

@@ -13,6 +13,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_MENU(wxID_EXIT, MainWindow::OnQuit)
     EVT_MENU(wxID_ABOUT, MainWindow::OnAbout)
     EVT_MENU(ID_EXPORT_PATH, MainWindow::OnExportPath)
+    EVT_MENU(ID_NEW_PROJECT, MainWindow::OnNewProject)
+    EVT_MENU(ID_LOAD_PROJECT, MainWindow::OnLoadProject)
     EVT_CLOSE(MainWindow::OnClose)
 wxEND_EVENT_TABLE()
     // clang-format on

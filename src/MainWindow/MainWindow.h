@@ -6,6 +6,8 @@
 #include <wx/aboutdlg.h>
 #include <wx/frame.h>
 
+#include <string>
+
 class XTexts;
 
 // Command ids of the main window's own menu items.
@@ -18,6 +20,8 @@ enum {
 class MainWindow : public wxFrame {
 public:
     explicit MainWindow(const wxString& title);
+    // Releases a project that is still open.
+    ~MainWindow() override;
 
     // The store of the open project, owned by this window; null when no
     // project is open. The project commands set and clear it.
@@ -28,6 +32,15 @@ public:
     void OnExportPath(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
 
+    // The project commands (ProjectCommands.cpp): each opens a project, runs
+    // the text browser on it modally and releases the project when it closes.
+    void OnNewProject(wxCommandEvent& event);
+    void OnLoadProject(wxCommandEvent& event);
+    // What the commands do once the file is chosen; LoadProject also opens
+    // the project named on the command line.
+    void NewProject(const wxString& path);
+    void LoadProject(const wxString& path);
+
     // What the about box shows: the window's title, the copyright text and
     // the maker's web site.
     wxAboutDialogInfo MakeAboutInfo() const;
@@ -37,9 +50,15 @@ protected:
     // *chosen set when the user confirms. Virtual so that tests can answer
     // it: GTK's native folder dialog reports only a folder picked by hand.
     virtual bool AskExportFolder(const wxString& initialFolder, wxString* chosen);
+    // Shows the project file dialog ("New Project" or "Open Project" with its
+    // style); true with *chosen set when the user confirms. Virtual for the
+    // same reason: GTK's native file dialog reports no path set by a program.
+    virtual bool AskProjectFile(const wxString& message, long style, wxString* chosen);
 
 private:
     wxMenuBar* CreateMenus();
+    bool OpenStore(const std::string& textFolder, int createDefaults, bool groupProperties);
+    void RunTextBrowser(void (*afterSave)(XTexts* store));
 
     wxDECLARE_EVENT_TABLE();
 };

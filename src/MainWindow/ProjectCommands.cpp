@@ -63,22 +63,25 @@ MainWindow::~MainWindow() {
     m_store = nullptr;
 }
 
-void MainWindow::OnNewProject(wxCommandEvent&) {
-    wxFileDialog dialog(this, "New Project", "", "", kProjectWildcard,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
-                        "filedlg");
+bool MainWindow::AskProjectFile(const wxString& message, long style, wxString* chosen) {
+    wxFileDialog dialog(this, message, "", "", kProjectWildcard, style, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
-        return;
-    NewProject(dialog.GetPath());
+        return false;
+    *chosen = dialog.GetPath();
+    return true;
+}
+
+void MainWindow::OnNewProject(wxCommandEvent&) {
+    wxString path;
+    if (AskProjectFile("New Project", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &path))
+        NewProject(path);
 }
 
 void MainWindow::OnLoadProject(wxCommandEvent&) {
-    wxFileDialog dialog(this, "Open Project", "", "", kProjectWildcard,
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
-                        "filedlg");
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    LoadProject(dialog.GetPath());
+    wxString path;
+    if (AskProjectFile("Open Project", wxFD_OPEN | wxFD_FILE_MUST_EXIST, &path))
+        LoadProject(path);
 }
 
 void MainWindow::NewProject(const wxString& path) {

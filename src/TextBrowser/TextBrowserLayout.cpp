@@ -138,10 +138,7 @@ wxBEGIN_EVENT_TABLE(TextBrowser, wxDialog) EVT_CLOSE(TextBrowser::OnClose)
     SetEscapeId(wxID_NONE);
     sizer->SetSizeHints(this);
     SetSizer(sizer);
-    wxIcon icon;
-    icon.CopyFromBitmap(ResourceBitmap("korvane"));
-    if (icon.IsOk())
-        SetIcon(icon);
+    SetIcons(ProgramIcons());  // the "korvane" icon
 
     m_tree->SetFilterCallback(FillTree);
     m_tree->SetClientData(this);

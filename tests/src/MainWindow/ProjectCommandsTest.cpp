@@ -63,10 +63,30 @@ void EditAndSave(TextBrowser* browser, const char* id, const char* typed) {
     EXPECT_FALSE(browser->m_modified);
 }
 
+// Answers the project file dialog as the user would.
+class TestMainWindow : public MainWindow {
+public:
+    TestMainWindow() : MainWindow("Scrivane") {}
+
+    wxString answer;  // empty: the dialog is cancelled
+    wxString askedMessage;
+    long askedStyle = 0;
+    int asked = 0;
+
+protected:
+    bool AskProjectFile(const wxString& message, long style, wxString* chosen) override {
+        asked++;
+        askedMessage = message;
+        askedStyle = style;
+        *chosen = answer;
+        return !answer.empty();
+    }
+};
+
 class ProjectCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = new MainWindow("Scrivane");
+        window = new TestMainWindow;
         exportPath.clear();
         WriteSetting(kSettingEnableGroupProperties, 0);
         WriteSetting(kSettingExportPath, "");
@@ -90,15 +110,15 @@ protected:
     }
 
     ProjectFixture project;
-    MainWindow* window = nullptr;
+    TestMainWindow* window = nullptr;
 };
 
 TEST_F(ProjectCommandsTest, LoadProjectSavesAndExportsTheHeaders) {
     WriteStandardProject();
     exportPath = project.ExportFolder();
     bool driven = false;
-    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), wxExpectModal<wxFileDialog>(project.ProjectPath()),
-                  ExpectBrowser([&](TextBrowser* browser) {
+    window->answer = project.ProjectPath();
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectBrowser([&](TextBrowser* browser) {
                       driven = true;
                       EXPECT_EQ(browser->GetParent(), window);
                       EXPECT_EQ(browser->m_store, window->m_store);
@@ -108,6 +128,8 @@ TEST_F(ProjectCommandsTest, LoadProjectSavesAndExportsTheHeaders) {
                       EditAndSave(browser, "TXT_START", "!");
                   }));
     EXPECT_TRUE(driven);
+    EXPECT_EQ(window->askedMessage, "Open Project");
+    EXPECT_EQ(window->askedStyle, (long)(wxFD_OPEN | wxFD_FILE_MUST_EXIST));
     EXPECT_NE(ProjectFixture::ReadFile(project.TextFolder() + "English.ini")
                   .find("TXT_START,35=Start!\r\n"),
               std::string::npos);
@@ -126,8 +148,8 @@ TEST_F(ProjectCommandsTest, NewProjectWritesThePresetsAndExportsNothing) {
     WriteSetting(kSettingEnableGroupProperties, 1);
     std::string chosen = project.folder + "/Fresh.ini";
     bool driven = false;
-    wxTEST_DIALOG(Menu(ID_NEW_PROJECT), wxExpectModal<wxFileDialog>(chosen),
-                  ExpectBrowser([&](TextBrowser* browser) {
+    window->answer = chosen;
+    wxTEST_DIALOG(Menu(ID_NEW_PROJECT), ExpectBrowser([&](TextBrowser* browser) {
                       driven = true;
                       EXPECT_EQ(browser->m_afterSave, nullptr);
                       EXPECT_NE(browser->m_groupMenu->FindItem(ID_TB_PROPERTY_GROUP), nullptr);
@@ -142,6 +164,8 @@ TEST_F(ProjectCommandsTest, NewProjectWritesThePresetsAndExportsNothing) {
                       browser->GetEventHandler()->ProcessEvent(save);
                   }));
     EXPECT_TRUE(driven);
+    EXPECT_EQ(window->askedMessage, "New Project");
+    EXPECT_EQ(window->askedStyle, (long)(wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
     EXPECT_EQ(exportPath, configured);
     std::string projectFile = ProjectFixture::ReadFile(chosen);
     EXPECT_NE(projectFile.find("Name,35=Fran\xE7"
@@ -154,8 +178,12 @@ TEST_F(ProjectCommandsTest, NewProjectWritesThePresetsAndExportsNothing) {
 }
 
 TEST_F(ProjectCommandsTest, CancelledDialogsOpenNothing) {
-    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), wxExpectModal<wxFileDialog>("", wxID_CANCEL));
-    wxTEST_DIALOG(Menu(ID_NEW_PROJECT), wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    WriteStandardProject();
+    std::string before = ProjectFixture::ReadFile(project.ProjectPath());
+    Menu(ID_LOAD_PROJECT);  // a browser would fail the test as an unexpected dialog
+    Menu(ID_NEW_PROJECT);
+    EXPECT_EQ(window->asked, 2);
+    EXPECT_EQ(ProjectFixture::ReadFile(project.ProjectPath()), before);
     EXPECT_EQ(window->m_store, nullptr);
     EXPECT_EQ(GetLanguageCount(), 0);
 }

@@ -61,6 +61,9 @@ protected:
         store->m_enableGroupProperties = groupProperties ? 1 : 0;
         browser = new TextBrowser(nullptr, "", ".", store);
         browserRef = browser;
+        // The generic tree selects its root at its first idle time when nothing
+        // is selected; what construction itself left is recorded here.
+        selectedAtConstruction = browser->m_tree->GetSelection();
         browser->Show();
         ProcessPending();
     }
@@ -141,4 +144,5 @@ protected:
     XTexts* store = nullptr;
     TextBrowser* browser = nullptr;
     wxWeakRef<TextBrowser> browserRef;
+    wxTreeItemId selectedAtConstruction;
 };

@@ -51,7 +51,7 @@ TEST_F(StandardBrowserTest, ConstructionState) {
     EXPECT_EQ(browser->GetSize(), wxSize(650, 400));
 
     wxTreeItemId root = tree()->GetRootItem();
-    EXPECT_FALSE(tree()->GetSelection().IsOk());
+    EXPECT_FALSE(selectedAtConstruction.IsOk());
     EXPECT_EQ(tree()->GetItemText(root), "Texts");
     EXPECT_TRUE(tree()->IsExpanded(root));
     EXPECT_EQ(Children(root), (std::vector<wxString>{"Data", "Hud", "Menu", "Notes"}));
