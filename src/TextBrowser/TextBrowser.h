@@ -132,6 +132,7 @@ protected:
     void OnCancel(wxCommandEvent& event);
     void OnSplitterDClick(wxSplitterEvent& event);
     void OnTextChanged(wxCommandEvent& event);
+    void OnEditChar(wxKeyEvent& event);
 
 private:
     void BuildToolBar(wxWindow* parent);
@@ -140,10 +141,14 @@ private:
     // Moves a notebook's one text control onto the page being shown.
     static void PlaceTextOnPage(wxNotebook* notebook, wxTextCtrl* control, int page);
     void ExpandOrCollapseGroups(bool expand);
-    // Typed input the store cannot take is taken back; returns whether the
-    // control's value may be stored.
+    // Input the store cannot take that reached the control by a way other than
+    // a key (a paste, an input method, a drop) is taken back; returns whether
+    // the control's value may be stored.
     bool AcceptTypedValue(const wxString& value);
+    // Puts back the last accepted value; GTK forbids changing the text while
+    // it reports a change, so this runs right after.
     void RestoreEditValue();
+    void RefuseCharacter(uint32_t codePoint);
     void ShowNotice(const wxString& text);
     void MirrorEditText();
     bool IsTextItem(const wxTreeItemId& item) const;

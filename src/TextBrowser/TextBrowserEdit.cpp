@@ -38,29 +38,55 @@ void TextBrowser::OnTextChanged(wxCommandEvent& event) {
         MirrorEditText();
 }
 
+// Keys are checked before they reach the control: a character Windows-1252
+// cannot hold, or one more character than the group's maximum, is not typed.
+void TextBrowser::OnEditChar(wxKeyEvent& event) {
+    wxChar key = event.GetUnicodeKey();
+    bool inserts = key == WXK_RETURN || (key != WXK_NONE && key >= 32 && key != WXK_DELETE);
+    if (!inserts || event.HasModifiers()) {
+        event.Skip();
+        return;
+    }
+    uint32_t codePoint = key == WXK_RETURN ? '\n' : (uint32_t)key;
+    if (UnicodeToCp1252(codePoint) <= 0) {
+        RefuseCharacter(codePoint);
+        return;
+    }
+    long from = 0, to = 0;
+    m_editText->GetSelection(&from, &to);
+    unsigned long length = (unsigned long)m_editText->GetValue().length();
+    unsigned long replaced = (unsigned long)(to - from);
+    if (m_editMaxLength != 0 && length - replaced + 1 > m_editMaxLength) {
+        wxBell();
+        return;
+    }
+    event.Skip();
+}
+
 bool TextBrowser::AcceptTypedValue(const wxString& value) {
     long bad = FindNonCp1252(value);
-    if (bad >= 0) {
-        uint32_t codePoint = (uint32_t)value[(size_t)bad].GetValue();
-        RestoreEditValue();
-        ShowNotice(wxString::Format(
-            "\"%s\" (U+%04X) cannot be stored: the project's texts are written in the "
-            "Windows-1252 character set. The text keeps its last valid value.",
-            wxString(value[(size_t)bad]), codePoint));
-        return false;
-    }
-    // Typing may not grow a text past its group's maximum; shortening a text that
-    // was stored longer than the maximum stays possible.
-    if (m_editMaxLength != 0 && value.length() > m_editMaxLength &&
-        value.length() > m_lastEditValue.length()) {
-        RestoreEditValue();
+    bool tooLong = m_editMaxLength != 0 && value.length() > m_editMaxLength &&
+                   value.length() > m_lastEditValue.length();
+    if (bad < 0 && !tooLong)
+        return true;
+    if (bad >= 0)
+        RefuseCharacter((uint32_t)value[(size_t)bad].GetValue());
+    else
         wxBell();
-        return false;
-    }
-    return true;
+    CallAfter(&TextBrowser::RestoreEditValue);
+    return false;
+}
+
+void TextBrowser::RefuseCharacter(uint32_t codePoint) {
+    ShowNotice(wxString::Format(
+        "\"%s\" (U+%04X) cannot be stored: the project's texts are written in the Windows-1252 "
+        "character set. The text keeps its last valid value.",
+        wxString(wxUniChar(codePoint)), codePoint));
 }
 
 void TextBrowser::RestoreEditValue() {
+    if (m_editText->GetValue() == m_lastEditValue)
+        return;
     long insertion = m_editText->GetInsertionPoint();
     long grown = (long)m_editText->GetValue().length() - (long)m_lastEditValue.length();
     m_editText->ChangeValue(m_lastEditValue);

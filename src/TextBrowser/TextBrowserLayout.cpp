@@ -104,6 +104,7 @@ wxBEGIN_EVENT_TABLE(TextBrowser, wxDialog) EVT_CLOSE(TextBrowser::OnClose)
         ID_TB_EDIT_TEXT, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH2,
         wxDefaultValidator, "text");
     m_editText->SetDefaultStyle(EditStyle());
+    m_editText->Bind(wxEVT_CHAR, &TextBrowser::OnEditChar, this);
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &TextBrowser::OnSelChanged, this, ID_TB_TREE);
 
     // With two or more languages the reference page is chosen the way the

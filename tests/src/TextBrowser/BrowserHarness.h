@@ -105,6 +105,12 @@ protected:
         tree()->SelectItem(item);
         return tree()->GetSelection() == item;
     }
+    // The generic tree keeps its root selected when nothing else is: "no
+    // selection" for the browser means no text or group is selected.
+    bool IsTextSelected() const {
+        wxTreeItemId selected = tree()->GetSelection();
+        return selected.IsOk() && selected != tree()->GetRootItem();
+    }
     std::vector<wxString> Children(const wxTreeItemId& parent) const {
         std::vector<wxString> labels;
         wxTreeItemIdValue cookie;

@@ -86,7 +86,8 @@ public:
     std::string TextFolder() const { return folder + "/Game/"; }
     std::string ExportFolder() const {
         std::string path = folder + "/export";
-        wxMkdir(path);
+        if (!wxDirExists(path))
+            wxMkdir(path);
         return path;
     }
 

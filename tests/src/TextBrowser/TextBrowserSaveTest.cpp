@@ -72,21 +72,21 @@ TEST_F(SaveTest, SaveWritesTheFilesCallsTheHookAndClearsTheFlag) {
 }
 
 TEST_F(SaveTest, ClosePromptYesSavesWithoutTheHook) {
-    CloseAnswering(wxYES);
+    CloseAnswering(wxID_YES);
     EXPECT_TRUE(SavedQuit());
     EXPECT_EQ(g_hookCalls, 0);
     EXPECT_FALSE(browserRef);
 }
 
 TEST_F(SaveTest, ClosePromptNoReloadsTheStore) {
-    CloseAnswering(wxNO);
+    CloseAnswering(wxID_NO);
     EXPECT_FALSE(browserRef);
     EXPECT_EQ(ProjectFixture::ReadFile(englishFile), originalEnglish);
     EXPECT_EQ(Stored("TXT_QUIT", 0), "Quit");
 }
 
 TEST_F(SaveTest, ClosePromptCancelKeepsTheWindowAndTheChanges) {
-    CloseAnswering(wxCANCEL);
+    CloseAnswering(wxID_CANCEL);
     ASSERT_TRUE(browserRef);
     EXPECT_TRUE(browser->IsShown());
     EXPECT_TRUE(browser->m_modified);
@@ -96,7 +96,7 @@ TEST_F(SaveTest, ClosePromptCancelKeepsTheWindowAndTheChanges) {
 
 TEST_F(SaveTest, CancelButtonAsksLikeTheCloseBox) {
     wxString caption, message;
-    wxTEST_DIALOG(Button(wxID_CANCEL), ExpectMessage(wxCANCEL, &caption, &message));
+    wxTEST_DIALOG(Button(wxID_CANCEL), ExpectMessage(wxID_CANCEL, &caption, &message));
     EXPECT_EQ(caption, "Text have been modified");
     ProcessPending();
     EXPECT_TRUE(browserRef);
@@ -114,7 +114,7 @@ TEST_F(SaveTest, ReloadDropsChangesAndClearsTheFlag) {
     Command(ID_TB_RELOAD);
     EXPECT_FALSE(browser->m_modified);
     EXPECT_EQ(Stored("TXT_QUIT", 0), "Quit");
-    EXPECT_FALSE(tree()->GetSelection().IsOk());
+    EXPECT_FALSE(IsTextSelected());
     EXPECT_EQ(Children(Find("Menu")), (std::vector<wxString>{"TXT_START", "TXT_QUIT"}));
     EXPECT_EQ(ProjectFixture::ReadFile(englishFile), originalEnglish);
     ASSERT_TRUE(Select("TXT_QUIT"));

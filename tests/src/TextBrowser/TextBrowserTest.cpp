@@ -1,6 +1,7 @@
 // The browser's layout, tree, display and editing, driven through real widgets.
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include "tests/src/TextBrowser/BrowserHarness.h"
 
@@ -51,7 +52,7 @@ TEST_F(StandardBrowserTest, ConstructionState) {
     EXPECT_EQ(browser->GetSize(), wxSize(650, 400));
 
     wxTreeItemId root = tree()->GetRootItem();
-    EXPECT_FALSE(selectedAtConstruction.IsOk());
+    EXPECT_TRUE(!selectedAtConstruction.IsOk() || selectedAtConstruction == root);
     EXPECT_EQ(tree()->GetItemText(root), "Texts");
     EXPECT_TRUE(tree()->IsExpanded(root));
     EXPECT_EQ(Children(root), (std::vector<wxString>{"Data", "Hud", "Menu", "Notes"}));
@@ -230,17 +231,33 @@ TEST_F(StandardBrowserTest, MaximumZeroMeansNoUpperLimit) {
     EXPECT_NE(message.Find("Min. 3 characters\n\rMax. 0 characters"), wxNOT_FOUND);
 }
 
-TEST_F(StandardBrowserTest, GroupMaximumStopsTypingButNeverCutsStoredText) {
+TEST_F(StandardBrowserTest, GroupMaximumStopsRealKeystrokes) {
+    ASSERT_TRUE(Select("HUD_SCORE"));  // "Score", group maximum 10
+    browser->m_editText->SetFocus();
+    browser->m_editText->SetInsertionPointEnd();
+    ProcessPending();
+    wxUIActionSimulator keyboard;
+    keyboard.Text("Boardgame");
+    ProcessPending();
+    EXPECT_EQ(EditValue(), "ScoreBoard");
+    EXPECT_EQ(Stored("HUD_SCORE", 0), "ScoreBoard");
+    EXPECT_TRUE(browser->m_modified);
+}
+
+TEST_F(StandardBrowserTest, GroupMaximumHoldsForEveryInputButNeverCutsStoredText) {
+    // A paste or an input method reaches the control without a key event.
     ASSERT_TRUE(Select("HUD_SCORE"));
     Type("Board");
     EXPECT_EQ(EditValue(), "ScoreBoard");
-    Type("X");
-    EXPECT_EQ(EditValue(), "ScoreBoard");
+    Type("XY");
     EXPECT_EQ(Stored("HUD_SCORE", 0), "ScoreBoard");
+    ProcessPending();
+    EXPECT_EQ(EditValue(), "ScoreBoard");
 
     ASSERT_TRUE(Select("HUD_LONG"));
     EXPECT_EQ(EditValue(), "Eleven char");
     Type("Z");
+    ProcessPending();
     EXPECT_EQ(EditValue(), "Eleven char");
     EXPECT_EQ(Stored("HUD_LONG", 0), "Eleven char");
     EXPECT_TRUE(browser->GetNotice().empty());
@@ -254,11 +271,22 @@ TEST_F(StandardBrowserTest, Windows1252TextIsShownAndForeignCharactersAreRefused
     EXPECT_EQ(Stored("DATA_X", 0), stored);
     EXPECT_FALSE(browser->m_modified);
 
-    Type(wxString::FromUTF8("\xC4\x80"));  // U+0100, not in Windows-1252
+    // Typed: the key never reaches the control.
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_uniChar = 0x0100;  // not in Windows-1252
+    key.m_keyCode = WXK_NONE;
+    key.SetEventObject(browser->m_editText);
+    browser->m_editText->GetEventHandler()->ProcessEvent(key);
+    EXPECT_NE(browser->GetNotice().Find("U+0100"), wxNOT_FOUND);
     EXPECT_EQ(Stored("DATA_X", 0), stored);
+
+    // Pasted: taken back right after.
+    Type(wxString::FromUTF8("\xE4\xB8\xAD"));  // U+4E2D
+    EXPECT_EQ(Stored("DATA_X", 0), stored);
+    ProcessPending();
     EXPECT_EQ(EditValue().length(), stored.size());
     EXPECT_FALSE(browser->m_modified);
-    EXPECT_NE(browser->GetNotice().Find("U+0100"), wxNOT_FOUND);
+    EXPECT_NE(browser->GetNotice().Find("U+4E2D"), wxNOT_FOUND);
 
     Type(wxString::FromUTF8(" \xC3\xA9\xE2\x80\x9C"));  // " é“" are all in Windows-1252
     EXPECT_EQ(Stored("DATA_X", 0), stored + " \xE9\x93");
