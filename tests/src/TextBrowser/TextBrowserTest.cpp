@@ -22,7 +22,7 @@ protected:
               {"HUD_SCORE", 1, {"Score", "Score", "Punkte"}},
               {"TXT_QUIT", 0, {"Quit", "Quitter", "Beenden"}},
               {"HUD_LONG", 1, {"Eleven char", "Onze carac", "Elf Zeichen"}},
-              {"DATA_X", 2, {"caf\xE9 ni\xF1o gar\xE7on \x80 wait\x85", "", ""}},
+              {"DATA_X", 2, {"caf\xE9 ni\xF1o gar\xE7on \x80 wait", "", ""}},
               {"NOTE_A", 3, {"A note that goes on and on", "", ""}}});
     }
 };
@@ -264,6 +264,9 @@ TEST_F(StandardBrowserTest, GroupMaximumHoldsForEveryInputButNeverCutsStoredText
 }
 
 TEST_F(StandardBrowserTest, Windows1252TextIsShownAndForeignCharactersAreRefused) {
+    // Loading turns the ellipsis byte into three full stops; held in memory it
+    // is shown as the character.
+    SetTranslation(Entry("DATA_X"), 0, "caf\xE9 ni\xF1o gar\xE7on \x80 wait\x85");
     ASSERT_TRUE(Select("DATA_X"));
     EXPECT_EQ(EditValue(), wxString::FromUTF8("caf\xC3\xA9 ni\xC3\xB1o gar\xC3\xA7on "
                                               "\xE2\x82\xAC wait\xE2\x80\xA6"));
@@ -373,8 +376,8 @@ TEST_F(BrowserTest, ProjectWithoutLanguages) {
     ASSERT_TRUE(Select("TXT_A"));
     EXPECT_TRUE(EditValue().empty());
     SearchInText(true);
-    EXPECT_FALSE(TextBrowser::FillTree(tree(), "a").IsOk());
     EXPECT_FALSE(TextBrowser::MatchTranslation("a", Find("TXT_A"), browser));
+    EXPECT_FALSE(TextBrowser::FillTree(tree(), "a").IsOk());
     EXPECT_FALSE(browser->m_modified);
 }
 
