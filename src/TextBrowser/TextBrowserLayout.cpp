@@ -121,6 +121,9 @@ wxBEGIN_EVENT_TABLE(TextBrowser, wxDialog) EVT_CLOSE(TextBrowser::OnClose)
             control->Hide();  // no language: nothing to show or edit
     }
 
+    // Split before the window has its size: "the middle" is kept by sharing
+    // every change of height between the two notebooks.
+    inner->SetSashGravity(0.5);
     inner->SplitHorizontally(m_refNotebook, m_editNotebook, 0);
     outer->SplitVertically(left, inner, 250);
     m_editNotebook->Disable();
