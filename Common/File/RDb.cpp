@@ -10,7 +10,7 @@
 const char* const kRDbSource = "Common/File/RDb";
 
 const char* RDbFileExt(int kind) {
-    static const char* const kExtensions[] = {".bin.pc", ".bin.psp", ".bin.ds",
+    static const char* const kExtensions[] = {".bin.pc",  ".bin.psp", ".bin.ds",
                                               ".bin.wii", ".cfg+",    ".ini"};
     return kind >= RDB_BIN_PC && kind <= RDB_INI ? kExtensions[kind] : "";
 }
@@ -116,8 +116,7 @@ void RDb::Clear() {
 
 RDbSection* RDb::FindSection(const char* sectionName) {
     RDbSection* first = sections.begin();
-    int64_t i =
-        sectionIndex.Find(sectionName, [first](uint32_t pos) { return first[pos].Name(); });
+    int64_t i = sectionIndex.Find(sectionName, [first](uint32_t pos) { return first[pos].Name(); });
     return i < 0 ? nullptr : first + i;
 }
 

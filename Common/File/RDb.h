@@ -93,12 +93,12 @@ private:
     friend class RDbSection;
     void FreeValue();
 
-    char* name = nullptr;         // heap block sized exactly, terminator included
-    uint8_t* m_value = nullptr;   // heap block: size bytes plus a zero byte
-    uint32_t size = 0;            // 32-bit: a long translation is never cut
+    char* name = nullptr;        // heap block sized exactly, terminator included
+    uint8_t* m_value = nullptr;  // heap block: size bytes plus a zero byte
+    uint32_t size = 0;           // 32-bit: a long translation is never cut
     uint8_t type = RDB_UNTYPED;
     bool textValue = false;
-    char* valueText = nullptr;    // ValueText() of a value not held as text
+    char* valueText = nullptr;  // ValueText() of a value not held as text
 };
 
 class RDbSection {

@@ -102,8 +102,7 @@ void RDb::ParseText(RFile& file) {
         const char* nameEnd = typed ? key.comma : key.equals;
         if (nameEnd < key.text)  // the cut moved the comma to the line's start
             nameEnd = key.text;
-        RDbKey& added =
-            Section((uint32_t)target).AddKey(key.text, (size_t)(nameEnd - key.text));
+        RDbKey& added = Section((uint32_t)target).AddKey(key.text, (size_t)(nameEnd - key.text));
         StoreValueFromText(added, code, key.equals + 1);
     }
 }

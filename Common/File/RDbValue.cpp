@@ -166,13 +166,13 @@ void AppendText(std::string& out, const Bytes& bytes) {
 // ---------------------------------------------------------------------------
 RDbForm FormOfType(uint8_t code) {
     static const RDbForm kForms[RDB_LAST_TYPE + 1] = {
-        RDbForm::Text,   RDbForm::Float,  RDbForm::Float,  RDbForm::Float,  RDbForm::Float,
-        RDbForm::Float,  RDbForm::Float,  RDbForm::U8,     RDbForm::U16,    RDbForm::U32,
-        RDbForm::Hex32,  RDbForm::S8,     RDbForm::S16,    RDbForm::S32,    RDbForm::U8,
-        RDbForm::Hex8,   RDbForm::Hex16,  RDbForm::Hex32,  RDbForm::Hex16,  RDbForm::Int2,
-        RDbForm::Float2, RDbForm::S8x3,   RDbForm::S16x3,  RDbForm::S32x3,  RDbForm::Float3,
-        RDbForm::Float3, RDbForm::Float3, RDbForm::Float3, RDbForm::Float3, RDbForm::Float3,
-        RDbForm::Float4, RDbForm::Float4, RDbForm::Float4, RDbForm::Float3, RDbForm::HashTwo,
+        RDbForm::Text,   RDbForm::Float,   RDbForm::Float,   RDbForm::Float,  RDbForm::Float,
+        RDbForm::Float,  RDbForm::Float,   RDbForm::U8,      RDbForm::U16,    RDbForm::U32,
+        RDbForm::Hex32,  RDbForm::S8,      RDbForm::S16,     RDbForm::S32,    RDbForm::U8,
+        RDbForm::Hex8,   RDbForm::Hex16,   RDbForm::Hex32,   RDbForm::Hex16,  RDbForm::Int2,
+        RDbForm::Float2, RDbForm::S8x3,    RDbForm::S16x3,   RDbForm::S32x3,  RDbForm::Float3,
+        RDbForm::Float3, RDbForm::Float3,  RDbForm::Float3,  RDbForm::Float3, RDbForm::Float3,
+        RDbForm::Float4, RDbForm::Float4,  RDbForm::Float4,  RDbForm::Float3, RDbForm::HashTwo,
         RDbForm::Text,   RDbForm::HashOne, RDbForm::HashName};
     return code <= RDB_LAST_TYPE ? kForms[code] : RDbForm::None;
 }

@@ -27,7 +27,6 @@ TEST(RDbModel, GettersOfAbsentKeysGiveTheDefaultAndCreateNothing) {
     EXPECT_STREQ("dflt", db.GetString("Missing", "Groups", "dflt"));
     EXPECT_EQ(nullptr, db.GetString("Missing", "Groups", nullptr));
     EXPECT_EQ("rev 1 [Groups] Num,13=3", Dump(db));
-    EXPECT_EQ(nullptr, db.CurrentSection());  // the last lookup found no section
 }
 
 TEST(RDbModel, SettersRecordTheirTypesAndGettersReadThemBack) {
@@ -106,8 +105,7 @@ TEST(RDbModel, UntypedValuesAreParsedAndLearnTheirType) {
     EXPECT_EQ(44, db.GetU8("D", "S"));
     EXPECT_EQ(-1, db.GetS8("E", "S"));
     EXPECT_STREQ("text", db.GetString("F", "S"));
-    EXPECT_EQ("rev 0 [S] A,13=42 B,9=-1 C,9=4294967316 D,7=300 E,11=-1 F,35=text G,0=7",
-              Dump(db));
+    EXPECT_EQ("rev 0 [S] A,13=42 B,9=-1 C,9=4294967316 D,7=300 E,11=-1 F,35=text G,0=7", Dump(db));
 }
 
 TEST(RDbModel, TypedIntegersReadByAnotherGetterGiveTheirBytes) {

@@ -21,7 +21,7 @@ namespace rdbtest {
 class TempDir {
 public:
     TempDir() {
-        char pattern[] = "/tmp/rdbtest.XXXXXX";
+        char pattern[] = "/tmp/rdbtest_XXXXXX";
         path = mkdtemp(pattern);
     }
     ~TempDir() { std::filesystem::remove_all(path); }
