@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "Common/File/RDbValue.h"
@@ -35,6 +36,23 @@ RHashName::RHashName(const char* text) : hash(GetNameHash(text)) {
 }
 
 // ---------------------------------------------------------------------------
+RDbKey& RDbKey::operator=(RDbKey&& other) noexcept {
+    if (this == &other)
+        return *this;
+    FreeValue();
+    std::free(name);
+    name = other.name;
+    m_value = other.m_value;
+    size = other.size;
+    type = other.type;
+    valueText = other.valueText;
+    other.name = nullptr;
+    other.m_value = nullptr;
+    other.valueText = nullptr;
+    other.size = 0;
+    return *this;
+}
+
 RDbKey::~RDbKey() {
     FreeValue();
     std::free(name);
@@ -51,7 +69,6 @@ void RDbKey::FreeValue() {
 void RDbKey::SetData(const void* i_data, uint32_t nBytes, uint8_t code) {
     FreeValue();
     type = code;
-    textValue = FormOfType(code) == RDbForm::Text;
     if (nBytes == 0)
         return;
     // One spare zero byte: a text value is always terminated, whatever the
@@ -64,8 +81,22 @@ void RDbKey::SetData(const void* i_data, uint32_t nBytes, uint8_t code) {
     size = nBytes;
 }
 
+bool RDbKey::HoldsText() const {
+    return FormOfType(type) == RDbForm::Text;
+}
+
+void RDbKey::LearnType(uint8_t code) {
+    if (FormOfType(code) == RDbForm::Text || m_value == nullptr) {
+        type = code;
+        return;
+    }
+    // So that the key is written back typed and reads back as the same value.
+    std::string text((const char*)m_value);
+    StoreValueFromText(*this, code, text.c_str());
+}
+
 const char* RDbKey::ValueText() {
-    if (textValue)
+    if (HoldsText())
         return m_value ? (const char*)m_value : "";
     if (valueText == nullptr) {
         std::string text;
@@ -79,6 +110,17 @@ const char* RDbKey::ValueText() {
 }
 
 // ---------------------------------------------------------------------------
+RDbSection& RDbSection::operator=(RDbSection&& other) noexcept {
+    if (this == &other)
+        return *this;
+    // A section is relocatable by byte copy (Array moves its elements that
+    // way), so taking over the other's content is exactly such a move.
+    this->~RDbSection();
+    std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(RDbSection));
+    new (&other) RDbSection();
+    return *this;
+}
+
 RDbKey* RDbSection::FindKey(const char* keyName) {
     RDbKey* first = keys.begin();
     int64_t i = index.Find(keyName, [first](uint32_t pos) { return first[pos].name; });
@@ -147,7 +189,7 @@ RDbKey* RDb::FindKeyForGet(const char* keyName, const char* sectionName, uint8_t
         return nullptr;
     RDbKey* key = Section((uint32_t)s).FindKey(keyName);
     if (key != nullptr && key->Type() == RDB_UNTYPED)
-        key->RecordType(code);
+        key->LearnType(code);
     return key;
 }
 

@@ -64,15 +64,18 @@ FastString<64> FloatToText(float x);
 float TextToFloat(const char* text);
 uint32_t HexToInt(const char* text);
 
-// One key. Its value is held either as text (a zero-terminated string: keys
-// read from text lines of code 0 or 35, and keys set with codes 0 and 35) or in
-// the memory form of its type code (little-endian numbers, single floats).
-// A getter that records a type on an untyped key keeps its value as text.
+// One key. Its value is held as text (codes 0 and 35: a zero-terminated
+// string) or in the memory form of its type code (little-endian numbers,
+// single floats). A numeric getter on an untyped key records its code and
+// converts the text as a typed line of that code would be read.
 class RDbKey {
 public:
     RDbKey() = default;
     RDbKey(const RDbKey&) = delete;
     RDbKey& operator=(const RDbKey&) = delete;
+    // Takes over the other key's blocks (Array empties its stand-in element
+    // this way).
+    RDbKey& operator=(RDbKey&& other) noexcept;
     ~RDbKey();
 
     const char* Name() const { return name; }
@@ -80,12 +83,12 @@ public:
     const uint8_t* Value() const { return m_value; }
     uint32_t Size() const { return size; }
     uint8_t Type() const { return type; }
-    bool HoldsText() const { return textValue; }
+    bool HoldsText() const;
 
     // Replaces value and type. Codes 0 and 35 hold text. Size 0 leaves no value.
     void SetData(const void* i_data, uint32_t nBytes, uint8_t code);
-    // Records a type without touching the value (a getter on an untyped key).
-    void RecordType(uint8_t code) { type = code; }
+    // An untyped key takes a getter's code; its text becomes a value of it.
+    void LearnType(uint8_t code);
     // The value as it is written to a file; kept until the key changes.
     const char* ValueText();
 
@@ -97,7 +100,6 @@ private:
     uint8_t* m_value = nullptr;  // heap block: size bytes plus a zero byte
     uint32_t size = 0;           // 32-bit: a long translation is never cut
     uint8_t type = RDB_UNTYPED;
-    bool textValue = false;
     char* valueText = nullptr;  // ValueText() of a value not held as text
 };
 
@@ -106,6 +108,8 @@ public:
     RDbSection() = default;
     RDbSection(const RDbSection&) = delete;
     RDbSection& operator=(const RDbSection&) = delete;
+    // Takes over the other section's content, which is left empty.
+    RDbSection& operator=(RDbSection&& other) noexcept;
 
     const char* Name() const { return name.c_str(); }
     uint32_t KeyCount() const { return keys.Count(); }

@@ -105,7 +105,7 @@ TEST(RDbModel, UntypedValuesAreParsedAndLearnTheirType) {
     EXPECT_EQ(44, db.GetU8("D", "S"));
     EXPECT_EQ(-1, db.GetS8("E", "S"));
     EXPECT_STREQ("text", db.GetString("F", "S"));
-    EXPECT_EQ("rev 0 [S] A,13=42 B,9=-1 C,9=4294967316 D,7=300 E,11=-1 F,35=text G,0=7", Dump(db));
+    EXPECT_EQ("rev 0 [S] A,13=42 B,9=4294967295 C,9=20 D,7=44 E,11=-1 F,35=text G,0=7", Dump(db));
 }
 
 TEST(RDbModel, TypedIntegersReadByAnotherGetterGiveTheirBytes) {
