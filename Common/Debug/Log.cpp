@@ -1,0 +1,80 @@
+#include "Common/Debug/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "Common/String/RString.h"
+
+RLogState& LogState() {
+    static RLogState state;
+    return state;
+}
+
+namespace {
+
+void Pass(LogReceiverFn receiver, uint32_t category, const char* fmt, va_list args) {
+    const RLogState& state = LogState();
+    if (receiver != nullptr && (category & state.mask) == category)
+        receiver(fmt, args);
+}
+
+void WriteLine(const char* prefix, const char* fmt, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    int length = FormatLengthV(fmt, measure);
+    va_end(measure);
+    std::vector<char> text;
+    if (length < 0) {
+        // Unknown conversion: the raw format is still worth seeing.
+        text.assign(fmt, fmt + std::strlen(fmt) + 1);
+    } else {
+        text.resize((size_t)length + 1);
+        FormatV(text.data(), fmt, args);
+    }
+    std::fputs(prefix, stderr);
+    std::fputs(text.data(), stderr);
+    size_t shown = std::strlen(text.data());
+    if (shown == 0 || text[shown - 1] != '\n')
+        std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void InfoToStderr(const char* fmt, va_list args) {
+    WriteLine("info: ", fmt, args);
+}
+
+void ErrorToStderr(const char* fmt, va_list args) {
+    WriteLine("error: ", fmt, args);
+}
+
+[[maybe_unused]] const bool logFromEnvironment = [] {
+    if (std::getenv("SCRIVANE_LOG") == nullptr)
+        return false;
+    InstallStderrLog();
+    return true;
+}();
+
+}  // namespace
+
+void InstallStderrLog() {
+    RLogState& state = LogState();
+    state.mask = 0xFFFFFFFFu;
+    state.info = InfoToStderr;
+    state.error = ErrorToStderr;
+}
+
+void LogInfo(uint32_t category, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    Pass(LogState().info, category, fmt, args);
+    va_end(args);
+}
+
+void LogError(uint32_t category, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    Pass(LogState().error, category, fmt, args);
+    va_end(args);
+}
