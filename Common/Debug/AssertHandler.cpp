@@ -38,17 +38,15 @@ void WriteToStderr(const char* text) {
     }
 }
 
-// The message through the library's formatter. A format the formatter does
-// not know cannot be measured, so the format itself stands in for it.
+// The message through the library's formatter; a conversion it does not know
+// ends the message there.
 void FormatMessage(RString& report, const char* fmt, va_list args) {
     va_list measure;
     va_copy(measure, args);
-    int length = FormatLengthV(fmt, measure);
+    int length = FormatTextLengthV(fmt, measure);
     va_end(measure);
-    if (length < 0) {
-        report = fmt;
-        return;
-    }
+    if (length < 0)
+        length = 0;
     if (report.Size() < length + 1)
         report.Resize(length);
     FormatV(report.Data(), fmt, args);

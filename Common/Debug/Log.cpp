@@ -23,16 +23,11 @@ void Pass(LogReceiverFn receiver, uint32_t category, const char* fmt, va_list ar
 void WriteLine(const char* prefix, const char* fmt, va_list args) {
     va_list measure;
     va_copy(measure, args);
-    int length = FormatLengthV(fmt, measure);
+    int length = FormatTextLengthV(fmt, measure);
     va_end(measure);
-    std::vector<char> text;
-    if (length < 0) {
-        // Unknown conversion: the raw format is still worth seeing.
-        text.assign(fmt, fmt + std::strlen(fmt) + 1);
-    } else {
-        text.resize((size_t)length + 1);
-        FormatV(text.data(), fmt, args);
-    }
+    // A conversion the formatter does not know ends the line there.
+    std::vector<char> text((size_t)(length > 0 ? length : 0) + 1, 0);
+    FormatV(text.data(), fmt, args);
     std::fputs(prefix, stderr);
     std::fputs(text.data(), stderr);
     size_t shown = std::strlen(text.data());

@@ -112,7 +112,9 @@ struct StackTraceCollector {
 
     static int OnFrame(void* data, uintptr_t pc) {
         auto* collector = static_cast<StackTraceCollector*>(data);
-        if (pc == 0)
+        // The unwinder steps back one byte from each return address, so the
+        // end of the chain (a zero return address) arrives as all ones.
+        if (pc == 0 || pc == ~(uintptr_t)0)
             return 1;
         collector->trace->Append(pc);
         return --collector->remaining <= 0 ? 1 : 0;
@@ -186,8 +188,17 @@ void StackTrace::Dump(RString& out, bool allFrames) const {
         uintptr_t address = block->addresses[i % kBlockSize];
 
         std::vector<SourceFrame> frames;
-        if (state != nullptr)
+        std::string symbol;
+        if (state != nullptr) {
             backtrace_pcinfo(state, address, OnSourceFrame, IgnoreError, &frames);
+            backtrace_syminfo(state, address, OnSymbol, IgnoreError, &symbol);
+        }
+        // The debug information names a function without its scope; the
+        // symbol table has the full name of the function the address lies in,
+        // which is the last (outermost) frame of an inline chain.
+        if (!frames.empty() && !symbol.empty())
+            frames.back().function = symbol;
+
         bool anyLine = false;
         for (SourceFrame& frame : frames) {
             if (frame.file.empty() || frame.line <= 0)
@@ -203,10 +214,8 @@ void StackTrace::Dump(RString& out, bool allFrames) const {
         if (anyLine)
             continue;
 
-        // No line information: name the function from the symbol table.
-        std::string name = frames.empty() ? std::string() : frames.front().function;
-        if (name.empty() && state != nullptr)
-            backtrace_syminfo(state, address, OnSymbol, IgnoreError, &name);
+        // No line information: the address and whatever name is known.
+        std::string name = !symbol.empty() || frames.empty() ? symbol : frames.back().function;
         AppendAddressLine(out, address, Demangled(name));
     }
 }

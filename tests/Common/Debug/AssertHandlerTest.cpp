@@ -11,7 +11,6 @@
 #include "Common/Debug/Assert.h"
 #include "Common/Debug/Debugger.h"
 #include "PC/File/FileIO.h"
-#include "tests/support/CapturedChecks.h"
 
 namespace {
 
@@ -66,6 +65,13 @@ protected:
     DebuggerProbeFn previousProbe;
 };
 
+// Fails a check at a real site; the trap it takes must not leave a core file.
+void FailWithoutCoreFile() {
+    rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    PopDir(1);
+}
+
 const char* const kAsk = "\n\nDo you want to stop the program?\n";
 
 TEST_F(DebuggerReportTest, ReportTextIsMessageThenExpressionThenQuestion) {
@@ -99,13 +105,7 @@ TEST_F(DebuggerReportTest, NoLetsTheOperationGoOnYesStopsAtTheSite) {
 
     answer = 1;
     EXPECT_EQ(CallHandler("x", ""), 1);
-    EXPECT_EXIT(
-        {
-            rlimit noCore = {0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);
-            PopDir(1);
-        },
-        ::testing::KilledBySignal(SIGTRAP), "");
+    EXPECT_EXIT(FailWithoutCoreFile(), ::testing::KilledBySignal(SIGTRAP), "");
 }
 
 TEST_F(DebuggerReportTest, WithoutAPresenterTheReportGoesToStderr) {
@@ -114,8 +114,8 @@ TEST_F(DebuggerReportTest, WithoutAPresenterTheReportGoesToStderr) {
     int stop = CallHandler("idx<cnt", "Array::[] index out of bounds!");
     std::string shown = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, 1) << "with a debugger and no one to ask, stop there";
-    EXPECT_EQ(shown, std::string("Assertion Failed\nArray::[] index out of bounds!\nidx<cnt") +
-                         kAsk);
+    EXPECT_EQ(shown,
+              std::string("Assertion Failed\nArray::[] index out of bounds!\nidx<cnt") + kAsk);
 }
 
 // The check sits in its own function so that its frame is in the dump.

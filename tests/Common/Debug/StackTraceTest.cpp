@@ -28,8 +28,10 @@ int CountContaining(const std::vector<std::string>& lines, const std::string& pa
 // Recurses depth times, then captures; the work after the call keeps every
 // level a real frame.
 __attribute__((noinline)) int CaptureAtDepth(StackTrace& trace, int depth, int maxFrames) {
-    if (depth == 0)
-        return trace.Capture(maxFrames);
+    if (depth == 0) {
+        volatile int count = trace.Capture(maxFrames);
+        return count;
+    }
     volatile int result = CaptureAtDepth(trace, depth - 1, maxFrames);
     return result + 0;
 }
@@ -76,7 +78,7 @@ TEST(StackTraceTest, DumpLineFormsAndCase) {
     EXPECT_TRUE(std::regex_match(allLines[0], sourceLine)) << allLines[0];
     ASSERT_FALSE(filteredLines.empty());
     EXPECT_TRUE(std::regex_match(filteredLines[0], lowerSourceLine)) << filteredLines[0];
-    EXPECT_EQ(filtered.Find("StackTraceTest"), -1) << "file names are lower-cased";
+    EXPECT_EQ(filtered.Find("StackTraceTest.cpp"), -1) << "file names are lower-cased";
 
     // The test framework is built without line information: its frames show
     // their address, sixteen digits on a 64-bit build.

@@ -5,15 +5,17 @@
 #include <string>
 
 #include "PC/File/FileIO.h"
-#include "tests/support/CapturedChecks.h"
+#include "tests/Common/CheckCapture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class DirStackTest : public ::testing::Test {
+// Failed checks are recorded, not fatal.
+class DirStackTest : public CheckCapture {
 protected:
     void SetUp() override {
+        CheckCapture::SetUp();
         ASSERT_EQ(DirStackLevel(), 0);
         start = fs::current_path();
         std::string pattern = (fs::temp_directory_path() / "dirstack-XXXXXX").string();
@@ -26,6 +28,7 @@ protected:
             PopDir(1);
         fs::current_path(start);
         fs::remove_all(root);
+        CheckCapture::TearDown();
     }
 
     fs::path start;
@@ -72,26 +75,25 @@ TEST_F(DirStackTest, ChangeDirWithPushAndItsFailure) {
 }
 
 TEST_F(DirStackTest, OverflowAndUnderflowAreReportedAndRefused) {
-    CapturedChecks checks;
     for (int i = 1; i < RFILE_STACK_LEVEL; i++)
         ASSERT_EQ(PushDir(1), 1) << "push " << i;
-    EXPECT_TRUE(checks.reports().empty());
+    ExpectNone();
 
     EXPECT_EQ(PushDir(1), 0);
     EXPECT_EQ(DirStackLevel(), RFILE_STACK_LEVEL - 1);
-    ASSERT_EQ(checks.reports().size(), 1u);
-    EXPECT_EQ(checks.reports()[0].file, "PC/File/FileIO");
-    EXPECT_EQ(checks.reports()[0].expr,
-              "(stackLevel<RFILE_STACK_LEVEL-1)&&\"PushDir(): stack full!\"");
-    EXPECT_EQ(checks.reports()[0].message, "");
+    CheckReport full = TakeOnly();
+    EXPECT_EQ(full.source, "PC/File/FileIO");
+    EXPECT_EQ(full.expr, "(stackLevel<RFILE_STACK_LEVEL-1)&&\"PushDir(): stack full!\"");
+    EXPECT_EQ(full.message, "");
 
-    checks.clear();
     for (int i = 1; i < RFILE_STACK_LEVEL; i++)
         ASSERT_EQ(PopDir(1), 1) << "pop " << i;
+    ExpectNone();
     EXPECT_EQ(PopDir(1), 0);
     EXPECT_EQ(DirStackLevel(), 0);
-    ASSERT_EQ(checks.reports().size(), 1u);
-    EXPECT_EQ(checks.reports()[0].expr, "stackLevel>0&&\"PopDir(): stack empty!\"");
+    CheckReport empty = TakeOnly();
+    EXPECT_EQ(empty.source, "PC/File/FileIO");
+    EXPECT_EQ(empty.expr, "stackLevel>0&&\"PopDir(): stack empty!\"");
     EXPECT_EQ(fs::current_path(), start);
 }
 

@@ -11,20 +11,25 @@
 #include <vector>
 
 #include "PC/File/FileIO.h"
-#include "tests/support/CapturedChecks.h"
+#include "tests/Common/CheckCapture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class RFileTest : public ::testing::Test {
+// Failed checks are recorded, not fatal.
+class RFileTest : public CheckCapture {
 protected:
     void SetUp() override {
+        CheckCapture::SetUp();
         std::string pattern = (fs::temp_directory_path() / "rfile-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        fs::remove_all(folder);
+        CheckCapture::TearDown();
+    }
 
     std::string PathOf(const char* name) const { return (folder / name).string(); }
 
@@ -74,10 +79,14 @@ TEST_F(RFileTest, OpenFailsForMissingEmptyOrUnnamedFiles) {
         std::string path;
         uint16_t flags;
     } cases[] = {
-        {PathOf("missing.ini"), RFILE_READ},  {PathOf("empty.ini"), RFILE_READ},
-        {PathOf("sub"), RFILE_READ},          {"", RFILE_READ},
-        {"", RFILE_WRITE},                    {PathOf("no/such/folder.ini"), RFILE_WRITE},
-        {PathOf("sub"), RFILE_WRITE},         {PathOf("empty.ini"), 0},
+        {PathOf("missing.ini"), RFILE_READ},
+        {PathOf("empty.ini"), RFILE_READ},
+        {PathOf("sub"), RFILE_READ},
+        {"", RFILE_READ},
+        {"", RFILE_WRITE},
+        {PathOf("no/such/folder.ini"), RFILE_WRITE},
+        {PathOf("sub"), RFILE_WRITE},
+        {PathOf("empty.ini"), 0},
     };
     for (const Case& c : cases) {
         RFile file;
@@ -97,11 +106,11 @@ TEST_F(RFileTest, ReadLineFollowsTheLineEndRules) {
         std::vector<std::string> lines;
     } cases[] = {
         {"a\n\r\nb", {"a", "", "b"}},
-        {"ab\r", {"ab"}},                 // a final carriage return is dropped
-        {"a\n\r", {"a"}},                 // a last line of a lone CR is no line
-        {"a\rb\nc", {"a\rb", "c"}},       // CR before another byte stays in the line
-        {"\rx\r\n", {"\rx"}},             // ... also as the first byte of a line
-        {"a\r\r\nb", {"a\r", "b"}},       // CR, then CR LF
+        {"ab\r", {"ab"}},            // a final carriage return is dropped
+        {"a\n\r", {"a"}},            // a last line of a lone CR is no line
+        {"a\rb\nc", {"a\rb", "c"}},  // CR before another byte stays in the line
+        {"\rx\r\n", {"\rx"}},        // ... also as the first byte of a line
+        {"a\r\r\nb", {"a\r", "b"}},  // CR, then CR LF
         {"\n\n", {"", ""}},
         {"\r\n\r\n", {"", ""}},
         {"x", {"x"}},
@@ -217,7 +226,6 @@ TEST_F(RFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
     // Budgets: fail inside the first block, on a block boundary, and late.
     for (long budget : {100L, 4096L, 3 * 4096L + 1}) {
         Put(target, old);
-        CapturedChecks checks;
         writeBudget = budget;
         RFileWriteFn previous = SetRFileWriteFunction(WriteWithinBudget);
 
@@ -232,10 +240,10 @@ TEST_F(RFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
 
         EXPECT_TRUE(Get(target) == old) << "budget " << budget;
         EXPECT_EQ(Entries(), std::vector<std::string>{"English.ini"}) << "budget " << budget;
-        ASSERT_EQ(checks.reports().size(), 1u) << "one report per failed file";
-        EXPECT_EQ(checks.reports()[0].file, "PC/File/FileIO");
-        EXPECT_EQ(checks.reports()[0].expr, "bytesWritten==nBytes && \"RFile::Write: error\"");
-        EXPECT_EQ(checks.reports()[0].message, "");
+        CheckReport report = TakeOnly();  // one report per failed file
+        EXPECT_EQ(report.source, "PC/File/FileIO");
+        EXPECT_EQ(report.expr, "bytesWritten==nBytes && \"RFile::Write: error\"");
+        EXPECT_EQ(report.message, "");
     }
 }
 
@@ -256,14 +264,12 @@ TEST_F(RFileTest, FailedCloseLeavesTheOldFile) {
 }
 
 TEST_F(RFileTest, MisuseIsReported) {
-    CapturedChecks checks;
     RFile unopened;
     char byte;
     EXPECT_EQ(unopened.Read(&byte, 1), 0);
+    EXPECT_EQ(TakeOnly().expr, "pBuf != NULL && \"RFile::Read: null pointer\"");
     EXPECT_FALSE(unopened.Write("x", 1));
-    ASSERT_EQ(checks.reports().size(), 2u);
-    EXPECT_EQ(checks.reports()[0].expr, "pBuf != NULL && \"RFile::Read: null pointer\"");
-    EXPECT_EQ(checks.reports()[1].expr, "bytesWritten==nBytes && \"RFile::Write: error\"");
+    EXPECT_EQ(TakeOnly().expr, "bytesWritten==nBytes && \"RFile::Write: error\"");
 }
 
 }  // namespace
