@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ TEST_F(RStringTest, BlockSizesFollowTheGrowthRules) {
     none = (const char*)nullptr;
     EXPECT_EQ(none.Size(), 1);
     EXPECT_STREQ(none.Data(), "");
+
+    RString filled;
+    filled.Allocate(5);  // n + 1 for the caller to fill
+    EXPECT_EQ(filled.Size(), 6);
+    std::memcpy(filled.Data(), "abcde", 6);
+    EXPECT_EQ(filled.Length(), 5);
     ExpectNone();
 }
 
