@@ -3,6 +3,8 @@
 // fill the database with setters, write it, read it back and look up every
 // key, and the cost per key of each; the per-key cost should stay flat as N
 // grows (lookups are hashed, writes are buffered).
+#include "Common/File/RDb.h"
+
 #include <stdlib.h>
 
 #include <chrono>
@@ -10,8 +12,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "Common/File/RDb.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 
 std::string Translation(int i) {
     // ~40 bytes, varied like real texts.
-    static const char* words[] = {"Press", "start", "to", "continue", "the", "quest", "and",
-                                  "find", "golden", "key", "#1", "door"};
+    static const char* words[] = {"Press", "start", "to",     "continue", "the", "quest",
+                                  "and",   "find",  "golden", "key",      "#1",  "door"};
     std::string text;
     for (int w = 0; text.size() < 36; w++)
         text += std::string(words[(i * 7 + w * 3) % 12]) + " ";
@@ -63,11 +63,11 @@ void Measure(int n, const std::string& dir) {
         std::abort();
 
     auto perKey = [n](double s) { return s * 1e9 / n; };
-    std::printf("%8d keys  %6.1f MB | set %7.1f ms %5.0f ns/key | write %7.1f ms %5.0f ns/key"
-                " | read %7.1f ms %5.0f ns/key | lookup %7.1f ms %5.0f ns/key\n",
-                n, std::filesystem::file_size(path + ".ini") / 1e6, set * 1e3, perKey(set),
-                write * 1e3, perKey(write), read * 1e3, perKey(read), lookup * 1e3,
-                perKey(lookup));
+    std::printf(
+        "%8d keys  %6.1f MB | set %7.1f ms %5.0f ns/key | write %7.1f ms %5.0f ns/key"
+        " | read %7.1f ms %5.0f ns/key | lookup %7.1f ms %5.0f ns/key\n",
+        n, std::filesystem::file_size(path + ".ini") / 1e6, set * 1e3, perKey(set), write * 1e3,
+        perKey(write), read * 1e3, perKey(read), lookup * 1e3, perKey(lookup));
 }
 
 }  // namespace

@@ -387,7 +387,8 @@ TEST(RDbText, LinesOfAnyLengthAreWrittenAndRead) {
 }
 
 // A write that fails part-way (here: the file size limit) leaves the old file
-// as it was and reports 0.
+// as it was, with nothing beside it, and gives 0. The file layer reports the
+// short write as a failed check; the recorder lets the write carry on.
 TEST(RDbText, FailedWriteLeavesTheOldFileIntact) {
     TempDir dir;
     std::string old = Crlf(kEnglishIni);
@@ -401,12 +402,20 @@ TEST(RDbText, FailedWriteLeavesTheOldFileIntact) {
     auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = saved;
     limit.rlim_cur = 64 * 1024;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    int result = db.Write((dir / "English").c_str(), RDB_INI);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedSignal);
-
+    int result;
+    {
+        rdbtest::CheckRecorder checks;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        result = db.Write((dir / "English").c_str(), RDB_INI);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
+        EXPECT_EQ(1u, checks.Reports().size());
+    }
     EXPECT_EQ(0, result);
     EXPECT_EQ(old, ReadBytes(dir / "English.ini"));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        files += entry.is_regular_file();
+    EXPECT_EQ(1, files);
     EXPECT_EQ(0, db.Write((dir / "no/such/folder").c_str(), RDB_INI));
 }
