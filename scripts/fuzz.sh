@@ -11,7 +11,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+# The stack dump of failed checks uses GCC's libbacktrace; clang finds its
+# library but not its header, so only that header is put on clang's path.
+gccInclude="$PWD/build-fuzz/gcc-include"
+mkdir -p "$gccInclude"
+ln -sf "$(gcc -print-file-name=include)/backtrace.h" "$gccInclude/backtrace.h"
+
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -isystem $gccInclude"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSCRIVANE_FUZZ=ON -DSCRIVANE_GUI=OFF -DSCRIVANE_BENCH=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
