@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <new>
 
 #include "Common/Debug/Assert.h"
@@ -119,6 +120,11 @@ int RFile::Open(const char* path, uint16_t mode) {
         return -1;
     }
     target = path;
+    // A symbolic link is followed, so that the file it names is replaced and
+    // the link stays a link.
+    char linked[PATH_MAX];
+    if (::lstat(path, &info) == 0 && S_ISLNK(info.st_mode) && ::realpath(path, linked) != nullptr)
+        target = linked;
     for (unsigned attempt = 0; attempt < 100 && handle < 0; attempt++) {
         tempPath = TemporaryName(target);
         handle = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
