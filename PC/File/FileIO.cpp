@@ -87,38 +87,39 @@ int RFile::Open(const char* path, uint16_t mode) {
     writeFailed = false;
     if (!(mode & (RFILE_READ | RFILE_WRITE)))
         return -1;
-
-    bool reading = (mode & RFILE_READ) != 0;
-    if (path == nullptr || path[0] == 0) {
+    bool opened = path != nullptr && path[0] != 0 &&
+                  ((mode & RFILE_READ) ? OpenForReading(path) : OpenForWriting(path));
+    if (!opened) {
         size = position = -1;
         return -1;
     }
-    if (reading) {
-        handle = ::open(path, O_RDONLY | O_CLOEXEC);
-        struct stat info;
-        bool usable = handle >= 0 && ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
-                      info.st_size > 0 && info.st_size <= INT32_MAX;
-        if (usable)
-            buffer = new (std::nothrow) char[RFILE_WINDOW];
-        if (buffer == nullptr) {
-            if (handle >= 0)
-                ::close(handle);
-            handle = -1;
-            size = position = -1;
-            return -1;
-        }
-        size = (int32_t)info.st_size;
-        position = windowStart = windowEnd = 0;
-        return 0;
-    }
+    position = windowStart = windowEnd = 0;
+    return 0;
+}
 
-    // Writing: the target may be read-only (it is replaced all the same) but
-    // must not be a folder.
+bool RFile::OpenForReading(const char* path) {
+    handle = ::open(path, O_RDONLY | O_CLOEXEC);
     struct stat info;
-    if (::stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
-        size = position = -1;
-        return -1;
+    bool usable = handle >= 0 && ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
+                  info.st_size > 0 && info.st_size <= INT32_MAX;
+    if (usable)
+        buffer = new (std::nothrow) char[RFILE_WINDOW];
+    if (buffer == nullptr) {
+        if (handle >= 0)
+            ::close(handle);
+        handle = -1;
+        return false;
     }
+    size = (int32_t)info.st_size;
+    return true;
+}
+
+bool RFile::OpenForWriting(const char* path) {
+    // The target may be read-only (it is replaced all the same) but must not
+    // be a folder.
+    struct stat info;
+    if (::stat(path, &info) == 0 && S_ISDIR(info.st_mode))
+        return false;
     target = path;
     // A symbolic link is followed, so that the file it names is replaced and
     // the link stays a link.
@@ -134,11 +135,10 @@ int RFile::Open(const char* path, uint16_t mode) {
     if (handle < 0) {
         target.clear();
         tempPath.clear();
-        size = position = -1;
-        return -1;
+        return false;
     }
-    size = position = windowStart = windowEnd = 0;
-    return 0;
+    size = 0;
+    return true;
 }
 
 bool RFile::FillWindow(int32_t start) {
