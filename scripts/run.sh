@@ -4,4 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
 bash scripts/build.sh
+if [ $# -eq 0 ]; then
+  set -- examples/Demo.ini
+fi
 exec ./build/scrivane "$@"
