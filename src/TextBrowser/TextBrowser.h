@@ -150,6 +150,7 @@ private:
     void RestoreEditValue();
     void RefuseCharacter(uint32_t codePoint);
     void ShowNotice(const wxString& text);
+    void HideNotice();
     void MirrorEditText();
     bool IsTextItem(const wxTreeItemId& item) const;
     // Saves; on failure says which file could not be written and returns false.

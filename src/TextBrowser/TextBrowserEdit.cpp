@@ -104,6 +104,12 @@ void TextBrowser::ShowNotice(const wxString& text) {
     m_notice->ShowMessage(text, wxICON_WARNING);
 }
 
+void TextBrowser::HideNotice() {
+    m_noticeText.clear();
+    if (m_notice->IsShown())
+        m_notice->Dismiss();
+}
+
 void TextBrowser::MirrorEditText() {
     m_refText->Freeze();
     m_refText->Clear();

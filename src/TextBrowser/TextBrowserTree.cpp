@@ -1,5 +1,6 @@
 // Filling the tree from the store, showing the selected text on the two
 // notebooks, and matching texts by translation for the tree's search.
+#include <wx/infobar.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -130,6 +131,7 @@ void TextBrowser::OnSelChanged(wxTreeEvent& event) {
     wxTreeItemId item = event.GetItem();
     if (!item.IsOk())
         return;
+    HideNotice();  // it spoke of the text being left
     if (!IsTextItem(item)) {
         m_editNotebook->Disable();
         m_editText->Disable();

@@ -290,6 +290,9 @@ TEST_F(StandardBrowserTest, Windows1252TextIsShownAndForeignCharactersAreRefused
     EXPECT_EQ(EditValue().length(), stored.size());
     EXPECT_FALSE(browser->m_modified);
     EXPECT_NE(browser->GetNotice().Find("U+4E2D"), wxNOT_FOUND);
+    ASSERT_TRUE(Select("TXT_QUIT"));  // leaving the text dismisses the notice
+    EXPECT_TRUE(browser->GetNotice().empty());
+    ASSERT_TRUE(Select("DATA_X"));
 
     Type(wxString::FromUTF8(" \xC3\xA9\xE2\x80\x9C"));  // " é“" are all in Windows-1252
     EXPECT_EQ(Stored("DATA_X", 0), stored + " \xE9\x93");
