@@ -77,12 +77,16 @@ size_t ReadAllBytes(const std::string& folder) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Sizes may be given on the command line; the default is the full series.
+    std::vector<int> sizes = {25000, 50000, 100000, 200000};
+    if (argc > 1)
+        sizes.assign(1, std::atoi(argv[1]));
     fs::path root = fs::temp_directory_path() / ("scrivane-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
     std::printf("%8s %9s | %9s %9s %9s %9s | %6s %6s %6s | %s\n", "texts", "MB", "read ms",
                 "load ms", "save ms", "export ms", "load/r", "save/r", "exp/r", "load us/text");
-    for (int nTexts : {25000, 50000, 100000, 200000}) {
+    for (int nTexts : sizes) {
         std::string folder = (root / ("p" + std::to_string(nTexts))).string() + "/";
         std::string headers = (root / ("h" + std::to_string(nTexts))).string();
         fs::create_directories(headers);

@@ -166,7 +166,7 @@ int LanguageList::Save(const char* path, RDbFileKind kind) const {
         db.SetString("Name", info.Name, section);
         db.SetString("File", info.File, section);
     }
-    if (!IsUsablePath((std::string(path ? path : "") + RDbExtension(kind)).c_str()))
+    if (!IsUsablePath((std::string(path ? path : "") + RDbFileExt(kind)).c_str()))
         return 0;
     return db.Write(path, kind);
 }

@@ -12,23 +12,6 @@ std::string PathTooLongProblem(const char* path) {
            std::to_string(PATH_MAX_CHARS) + " are supported";
 }
 
-const char* RDbExtension(RDbFileKind kind) {
-    switch (kind) {
-        case RDB_BIN_PC:
-            return ".bin.pc";
-        case RDB_BIN_PSP:
-            return ".bin.psp";
-        case RDB_BIN_DS:
-            return ".bin.ds";
-        case RDB_BIN_WII:
-            return ".bin.wii";
-        case RDB_CFG:
-            return ".cfg+";
-        default:
-            return ".ini";
-    }
-}
-
 bool EndsWithSeparator(const std::string& path) {
     return !path.empty() && (path.back() == '/' || path.back() == '\\');
 }

@@ -7,15 +7,11 @@
 
 #include <string>
 
-#include "Common/File/RDb.h"
-
 constexpr int PATH_MAX_CHARS = 259;
 
 bool IsUsablePath(const char* path);
 // "PATH: the path is N characters long; at most 259 are supported"
 std::string PathTooLongProblem(const char* path);
-// The extension RDb::Write appends for kind, with its dot.
-const char* RDbExtension(RDbFileKind kind);
 
 // Whether the path ends in a separator ('/' or '\\').
 bool EndsWithSeparator(const std::string& path);

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Run {
+struct ToolRun {
     int exit;
     std::string out;
     std::string err;
@@ -25,7 +25,7 @@ std::string Quoted(const std::string& text) {
 }
 
 // Runs the tool in folder with the given arguments.
-Run RunTool(const std::string& folder, const std::vector<std::string>& args) {
+ToolRun RunTool(const std::string& folder, const std::vector<std::string>& args) {
     TempDir capture;
     std::string command = "cd " + Quoted(folder) + " && " + Quoted(SCRIVANE_CLI_PATH);
     for (const std::string& arg : args)
@@ -109,7 +109,7 @@ TEST_F(CliTest, UsageAndArgumentErrors) {
     };
     auto before = Snapshot(dir.Path());
     for (const Case& c : cases) {
-        Run run = RunTool(dir.Path(), c.args);
+        ToolRun run = RunTool(dir.Path(), c.args);
         std::string shown = c.args.empty() ? "(none)" : c.args[0];
         EXPECT_EQ(run.exit, c.exit) << shown;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << shown << ": " << run.err;
@@ -120,7 +120,7 @@ TEST_F(CliTest, UsageAndArgumentErrors) {
 
 TEST_F(CliTest, NewCreatesWhatTheEditorsNewProjectCreates) {
     TempDir other;
-    Run run = RunTool(other.Path(), {"new", "Demo.ini"});
+    ToolRun run = RunTool(other.Path(), {"new", "Demo.ini"});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(ReadBytes(other / "Demo.ini"), PresetProject());
     EXPECT_EQ(ReadBytes(other / "Demo/Languages.ini"),
@@ -153,7 +153,7 @@ TEST_F(CliTest, NewCreatesWhatTheEditorsNewProjectCreates) {
 
 TEST_F(CliTest, CheckListsEveryProblemKindAndExitsWithOne) {
     auto before = Snapshot(dir.Path());
-    Run run = RunTool(dir.Path(), {"check", "Game.ini"});
+    ToolRun run = RunTool(dir.Path(), {"check", "Game.ini"});
     EXPECT_EQ(run.exit, 1) << run.err;
     EXPECT_EQ(
         Lines(run.out),
@@ -179,14 +179,14 @@ TEST_F(CliTest, CheckListsEveryProblemKindAndExitsWithOne) {
 TEST_F(CliTest, CheckOfASoundProjectExitsWithZero) {
     TempDir other;
     ASSERT_EQ(RunTool(other.Path(), {"new", "Demo.ini"}).exit, 0);
-    Run run = RunTool(other.Path(), {"check", "Demo.ini"});
+    ToolRun run = RunTool(other.Path(), {"check", "Demo.ini"});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out, "no problems found in Demo.ini (0 texts, 5 languages)\n");
 }
 
 TEST_F(CliTest, StatsPrintsAnAlignedTable) {
     auto before = Snapshot(dir.Path());
-    Run run = RunTool(dir.Path(), {"stats", dir / "Game.ini"});
+    ToolRun run = RunTool(dir.Path(), {"stats", dir / "Game.ini"});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out,
               "Language  File     Translated  Total  Percent\n"
@@ -197,7 +197,7 @@ TEST_F(CliTest, StatsPrintsAnAlignedTable) {
 }
 
 TEST_F(CliTest, ResaveWritesWhatTheEditorsSaveWrites) {
-    Run run = RunTool(dir.Path(), {"resave", "Game.ini"});
+    ToolRun run = RunTool(dir.Path(), {"resave", "Game.ini"});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(
         ReadBytes(dir / "Game/Languages.ini"),
@@ -230,7 +230,7 @@ TEST_F(CliTest, ResaveWritesWhatTheEditorsSaveWrites) {
 TEST_F(CliTest, ExportWritesTheAfterSaveHeadersIntoAFolderItCreates) {
     auto before = Snapshot(dir / "Game");
     std::string projectBefore = ReadBytes(dir / "Game.ini");
-    Run run = RunTool(dir.Path(), {"export", "Game.ini", "out/headers"});
+    ToolRun run = RunTool(dir.Path(), {"export", "Game.ini", "out/headers"});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(Snapshot(dir / "Game"), before);
     EXPECT_EQ(ReadBytes(dir / "Game.ini"), projectBefore);
@@ -296,7 +296,7 @@ TEST_F(CliTest, MissingOrUnsafeProjectsAreRefusedWithoutWritingAnything) {
             std::vector<std::string> args = {command, "Game.ini"};
             if (std::string(command) == "export")
                 args.push_back("out");
-            Run run = RunTool(base, args);
+            ToolRun run = RunTool(base, args);
             EXPECT_EQ(run.exit, 2) << c.what << ", " << command;
             EXPECT_EQ(Lines(run.err).size(), 1u) << c.what << ", " << command << ": " << run.err;
             EXPECT_EQ(run.err.rfind("scrivane-cli: ", 0), 0u) << run.err;
@@ -312,13 +312,24 @@ TEST_F(CliTest, TooLongPathsAreRefused) {
     fs::create_directory(deep);
     WriteFixture(deep, std::string(15, 'F'));
     auto before = Snapshot(dir.Path());
-    Run run = RunTool(deep, {"check", deep + "/Game.ini"});
+    ToolRun run = RunTool(deep, {"check", deep + "/Game.ini"});
     EXPECT_EQ(run.exit, 2);
     EXPECT_NE(run.err.find("at most 259 are supported"), std::string::npos) << run.err;
     run = RunTool(dir.Path(), {"export", "Game.ini", std::string(300, 'o')});
     EXPECT_EQ(run.exit, 2);
     EXPECT_NE(run.err.find("at most 259 are supported"), std::string::npos) << run.err;
     EXPECT_EQ(Snapshot(dir.Path()), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliExample, BundledExampleProjectIsSound) {
+    std::string examples = std::string(SCRIVANE_SOURCE_DIR) + "/examples";
+    ToolRun run = RunTool(examples, {"check", "Demo.ini"});
+    EXPECT_EQ(run.exit, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "no problems found in Demo.ini (16 texts, 5 languages)\n");
 }
 
 }  // namespace

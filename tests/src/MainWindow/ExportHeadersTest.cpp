@@ -86,11 +86,12 @@ TEST_F(ExportHeadersTest, TextsAreListedByGroupIndexThenStoreOrder) {
     AddEntry(store, "A1", 0, {"a1"});
     AddEntry(store, "B2", 1, {"b2"});
     AddEntry(store, "A2", 0, {"a2"});
-    EXPECT_EQ(HeaderText(store, 0), Opening("English", "ENGLISH") +
-                                        CrLf({"#define A1\t\t\t\"a1\"", "#define A2\t\t\t\"a2\"",
-                                              "#define B1\t\t\t\"b1\"", "#define B2\t\t\t\"b2\"",
-                                              "#define NONE\t\t\"kept\""}) +
-                                        Closing(5, "ENGLISH"));
+    // w = 4: two-letter identifiers get one alignment tab, NONE none.
+    EXPECT_EQ(HeaderText(store, 0),
+              Opening("English", "ENGLISH") +
+                  CrLf({"#define A1\t\t\"a1\"", "#define A2\t\t\"a2\"", "#define B1\t\t\"b1\"",
+                        "#define B2\t\t\"b2\"", "#define NONE\t\"kept\""}) +
+                  Closing(5, "ENGLISH"));
 }
 
 TEST_F(ExportHeadersTest, TranslationsAreEscapedButNotMadeValidC) {
@@ -177,6 +178,11 @@ TEST_F(ExportHeadersTest, AHeaderThatCannotBeWrittenKeepsItsOldContentAndOthersA
     EXPECT_EQ(ExportHeaders(&store, dir.Path().c_str(), &failed), 0);
     EXPECT_STREQ(failed.c_str(), (dir / "Locked.h").c_str());
     EXPECT_NE(ReadBytes(dir / "Open.h").find("\"new\""), std::string::npos);
+    std::vector<std::string> left;
+    for (const auto& item : fs::directory_iterator(dir.Path()))
+        left.push_back(item.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Game", "Locked.h", "Open.h"}));
 
     std::string longFolder = "/" + std::string(300, 'x');
     EXPECT_EQ(ExportHeaders(&store, longFolder.c_str(), &failed), 0);

@@ -291,6 +291,14 @@ TEST_F(XTextsTest, MakeUniqueIdNumbersCollisions) {
         store.MakeUniqueId(&entry);
         EXPECT_STREQ(entry.id.c_str(), c.unique) << c.id;
     }
+
+    // An identifier longer than the path-sized buffer is cut, never reported.
+    XTexts store((dir / "Game").c_str(), 0);
+    std::string longId(300, 'L');
+    AddEntry(store, longId.c_str(), 0);
+    TextEntry& entry = AddEntry(store, longId.c_str(), 0);
+    store.MakeUniqueId(&entry);
+    EXPECT_EQ(std::string(entry.id.c_str()), std::string(252, 'L') + "_00");
 }
 
 }  // namespace
