@@ -19,36 +19,26 @@
 
 wxBitmap LoadResourceBitmap(const wxString& name);  // TEMP until the shell lands
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(XTreeCtrl, wxTreeCtrl)
-    EVT_LEFT_UP(XTreeCtrl::OnMouse)
-    EVT_RIGHT_UP(XTreeCtrl::OnMouse)
-    EVT_LEAVE_WINDOW(XTreeCtrl::OnMouse)
-    EVT_ENTER_WINDOW(XTreeCtrl::OnMouse)
-    EVT_MENU(XTreeCtrl::ID_SEARCH, XTreeCtrl::OnFocusSearch)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    namespace {
-    // The tool images live in the program's own resources; the image folder is
-    // made current while they are loaded, and the previous folder comes back.
-    class ImageFolderScope {
-    public:
-        explicit ImageFolderScope(const char* folder) {
-            PushDir(1);
-            ChangeDir(folder, 0);
-        }
-        ~ImageFolderScope() { PopDir(1); }
-    };
-
-    std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrl& tree, const wxTreeItemId& item) {
-        std::vector<wxTreeItemId> children;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
-             child = tree.GetNextChild(item, cookie))
-            children.push_back(child);
-        return children;
+namespace {
+// The tool images live in the program's own resources; the image folder is
+// made current while they are loaded, and the previous folder comes back.
+class ImageFolderScope {
+public:
+    explicit ImageFolderScope(const char* folder) {
+        PushDir(1);
+        ChangeDir(folder, 0);
     }
+    ~ImageFolderScope() { PopDir(1); }
+};
+
+std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrl& tree, const wxTreeItemId& item) {
+    std::vector<wxTreeItemId> children;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+         child = tree.GetNextChild(item, cookie))
+        children.push_back(child);
+    return children;
+}
 
 }  // namespace
 
@@ -353,3 +343,14 @@ void XTreeCtrl::OnScrollTimer(wxTimerEvent& WXUNUSED(event)) {
     if (lines != 0)
         ScrollLines(lines);
 }
+
+// Mouse events and the Ctrl+F command; the tools, the search field and the
+// timer are connected at run time.
+// clang-format off
+wxBEGIN_EVENT_TABLE(XTreeCtrl, wxTreeCtrl)
+    EVT_LEFT_UP(XTreeCtrl::OnMouse)
+    EVT_RIGHT_UP(XTreeCtrl::OnMouse)
+    EVT_LEAVE_WINDOW(XTreeCtrl::OnMouse)
+    EVT_ENTER_WINDOW(XTreeCtrl::OnMouse)
+    EVT_MENU(XTreeCtrl::ID_SEARCH, XTreeCtrl::OnFocusSearch)
+wxEND_EVENT_TABLE()
