@@ -515,3 +515,42 @@ TEST_F(XTreeCtrlTest, OwnsTheImageListHandedToItAndStartsWithoutImages) {
     frame = nullptr;
     EXPECT_EQ(g_imageListsDeleted, 1);
 }
+
+TEST_F(XTreeCtrlTest, PressingInTheTreeAndLeavingItStartsTheTimerUntilRelease) {
+    Fill(Example());
+    wxYield();
+    const wxRect area = tree->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(area.x + area.width / 2, area.y + area.height / 2);
+    wxYield();
+    sim.MouseDown();
+    wxYield();
+    sim.MouseMove(area.x + area.width / 2, area.y + area.height + 40);
+    wxYield();
+    EXPECT_TRUE(tree->GetScrollTimer().IsRunning());
+    sim.MouseUp();
+    wxYield();
+    EXPECT_FALSE(tree->GetScrollTimer().IsRunning());
+}
+
+// The button-up events the control watches still reach the tree: a second
+// click on the selected label starts renaming it.
+TEST_F(XTreeCtrlTest, SlowClickOnTheSelectedLabelStillStartsRenaming) {
+    Fill(Example());
+    tree->SelectItem(Item("T2"));
+    wxYield();
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(Item("T2"), rect, true));
+    wxUIActionSimulator sim;
+    sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(3, rect.height / 2)));
+    wxYield();
+    sim.MouseClick();
+    wxStopWatch watch;
+    while (tree->GetEditControl() == nullptr && watch.Time() < 3000) {
+        wxYield();
+        wxMilliSleep(20);
+    }
+    ASSERT_NE(tree->GetEditControl(), nullptr);
+    tree->EndEditLabel(Item("T2"), true);
+    wxYield();
+}
