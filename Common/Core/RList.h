@@ -21,29 +21,37 @@ public:
     Array& operator=(const Array&) = delete;
     ~Array() { Clear(); }
 
-    // Appends an element in its empty state and returns it.
+    // Appends an element in its empty state and returns it. Should the block
+    // not grow (out of memory, reported), the result is the scratch element.
     T& Add() {
         if (count + 1 > capacity)
             SetCapacity(capacity == 0 ? 4 : capacity * 2);
+        if (count + 1 > capacity)
+            return Scratch();
         T* slot = new (&items[count]) T();
         count++;
         return *slot;
     }
 
-    // Grows the block to n slots, relocating the elements byte-wise. A request
-    // below the current count is ignored: it would drop live elements.
+    // Moves the elements byte-wise into a block of n slots. A request below
+    // the count is ignored: it would drop live elements. When the new block
+    // cannot be had, the failed copy check is reported and the array stays
+    // as it was.
     void SetCapacity(uint32_t n) {
         if (items == nullptr) {
-            items = static_cast<T*>(std::malloc(sizeof(T) * (n ? n : 1)));
-            capacity = n;
+            items = Allocate(n);
+            capacity = items ? n : 0;
             count = 0;
             return;
         }
         if (n < count)
             return;
-        T* ptr = static_cast<T*>(std::malloc(sizeof(T) * (n ? n : 1)));
+        T* ptr = Allocate(n);
         void* data = items;
-        R_MEMCOPY(kRListSource, ptr, data, sizeof(T) * count);
+        if (!R_MEMCOPY(kRListSource, ptr, data, sizeof(T) * count)) {
+            std::free(ptr);
+            return;
+        }
         std::free(items);
         items = ptr;
         capacity = n;
@@ -55,7 +63,7 @@ public:
     const T& operator[](uint32_t idx) const { return const_cast<Array*>(this)->At(idx); }
 
     void Clear() {
-        if (capacity != 0) {
+        if (items != nullptr) {
             for (uint32_t i = 0; i < count; i++)
                 items[i].~T();
             std::free(items);
@@ -73,13 +81,19 @@ public:
     const T* end() const { return items + count; }
 
 private:
+    static T* Allocate(uint32_t n) {
+        return static_cast<T*>(std::malloc(sizeof(T) * (n ? (size_t)n : 1)));
+    }
+    // Stands in for an element that does not exist; emptied on every use.
+    static T& Scratch() {
+        static T scratch;
+        scratch = T();
+        return scratch;
+    }
     T& At(uint32_t idx) {
         uint32_t cnt = count;
-        if (!R_CHECK(kRListSource, idx<cnt, "Array::[] index out of bounds!")) {
-            static T scratch;
-            scratch = T();
-            return scratch;
-        }
+        if (!R_CHECK(kRListSource, idx<cnt, "Array::[] index out of bounds!"))
+            return Scratch();
         return items[idx];
     }
 
@@ -110,12 +124,13 @@ public:
         Link(node);
         return node;
     }
-    // Appends a copy of payload; 1 on success, 0 when out of memory.
+    // Appends a copy of payload (assigned to a new empty payload); 1 on
+    // success, 0 when out of memory.
     int PushBackCopy(const T& payload) {
-        Node* node = new (std::nothrow) Node{payload, nullptr, nullptr};
+        Node* node = PushBack();
         if (node == nullptr)
             return 0;
-        Link(node);
+        node->data = payload;
         return 1;
     }
     // Unlinks and destroys node; returns its former successor (null for null).
@@ -140,7 +155,7 @@ public:
         int nElem = count;
         if (!R_CHECK(kRListSource,
                      i>=0 && i<nElem && "DLIST::[]: trying to acces out of list bounds")) {
-            static T scratch;
+            static T scratch;  // stands in for the missing element
             scratch = T();
             return scratch;
         }

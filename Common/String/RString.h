@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "Common/Debug/Assert.h"
@@ -23,6 +24,18 @@ int FormatLengthV(const char* fmt, va_list args);
 int FormatV(char* out, const char* fmt, va_list args);
 int FormatLength(const char* fmt, ...);
 int Format(char* out, const char* fmt, ...);
+// Number of bytes FormatV writes, also when it stops at an unknown conversion
+// (then the length of the text before it): the size a buffer needs.
+int FormatTextLengthV(const char* fmt, va_list args);
+int FormatTextLength(const char* fmt, ...);
+
+// Whether p points into the n bytes at block (the source of a copy may be the
+// destination's own text).
+inline bool RPointsInto(const void* p, const void* block, size_t n) {
+    auto at = reinterpret_cast<uintptr_t>(p);
+    auto start = reinterpret_cast<uintptr_t>(block);
+    return block != nullptr && at >= start && at - start < n;
+}
 
 // ---------------------------------------------------------------------------
 class RString {
@@ -43,13 +56,17 @@ public:
     RString& operator=(RString&& str) noexcept;
     RString& operator+=(const char* str);
 
-    // On a string without block: a block of n + 1 bytes for the caller to fill.
+    // A fresh block of n + 1 bytes for the caller to fill (an existing block is
+    // dropped); it holds the empty text until then.
     void Allocate(int nChars);
     // New block size: n + 1 when there is no block, else n + 16 (1 when n is 0);
     // content kept, terminator written at n.
     void Resize(int nChars);
+    // Always reallocates to the measured length. The arguments may point into
+    // this string. An unknown conversion keeps the text before it.
     void Format(const char* fmt, ...);
     void FormatArgs(const char* fmt, va_list args);
+    // len bytes of src from pos; reads stop at the end of src.
     void SetMid(const char* src, int pos, int len);
 
     void ToUpper();
@@ -72,6 +89,13 @@ public:
     bool IsEmpty() const { return buf == nullptr || buf[0] == 0; }
 
 private:
+    // Replaces the block by a new one of the given size (content not kept);
+    // on failure reports "buf!=NULL" and leaves the string without block.
+    bool NewBlock(int bytes);
+    // The empty text in a 1-byte block.
+    void SetEmptyBlock();
+    void Release();
+
     char* buf = nullptr;
     int size = 0;
 };
@@ -82,8 +106,11 @@ private:
 // was (or empty where noted) and nothing is written past _n.
 template <int _n>
 class FastString {
+    static_assert(_n > 0, "a FastString holds at least its terminator");
+
 public:
     FastString() { buf[0] = 0; }
+    // A null or too long text is reported and gives the empty text.
     FastString(const char* str) {
         buf[0] = 0;
         if (!R_CHECK(kRStringSource, str))
@@ -102,6 +129,8 @@ public:
             CopyFrom(str);
         return *this;
     }
+    // Null gives the empty text; a too long text is reported and the content
+    // is left unchanged.
     FastString& operator=(const char* str) {
         if (str == nullptr) {
             buf[0] = 0;
@@ -110,17 +139,21 @@ public:
         size_t nChars = std::strlen(str);
         if (!R_CHECK(kRStringSource, nChars<_n && "FastString overflow!!!"))
             return *this;
-        std::memmove(buf, str, nChars + 1);
+        if (RPointsInto(str, buf, _n))
+            std::memmove(buf, str, nChars + 1);
+        else
+            R_MEMCOPY(kRStringSource, buf, (void*)str, nChars + 1);
         return *this;
     }
     FastString& operator+=(const char* str) {
-        if (str == nullptr)
-            return *this;
         size_t nChars0 = std::strlen(buf);
-        size_t nChars1 = std::strlen(str);
+        size_t nChars1 = str ? std::strlen(str) : 0;
         if (!R_CHECK(kRStringSource, nChars0+nChars1<_n && "FastString overflow!!!"))
             return *this;
-        R_MEMCOPY(kRStringSource, buf+nChars0, (void*)str, nChars1 + 1);
+        if (RPointsInto(str, buf, _n))
+            std::memmove(buf + nChars0, str, nChars1 + 1);
+        else
+            R_MEMCOPY(kRStringSource, buf+nChars0, (void*)str, nChars1 + 1);
         return *this;
     }
     FastString& operator+=(char c) {
@@ -131,40 +164,62 @@ public:
         buf[iLast + 1] = 0;
         return *this;
     }
+    // Writes the terminator at pos (a negative pos counts as out of range).
     void Truncate(int pos) {
-        size_t nChars = (size_t)(pos < 0 ? 0 : pos);
+        size_t nChars = (size_t)pos;
         if (!R_CHECK(kRStringSource, nChars<_n&&"FastString overflow"))
             return;
         buf[nChars] = 0;
     }
     // Formats into the buffer when the result fits; otherwise reports and
-    // leaves the content unchanged.
+    // leaves the content unchanged. An unknown conversion keeps the text
+    // before it. The arguments may point into this string.
     void Format(const char* fmt, ...) {
         va_list args;
         va_start(args, fmt);
-        va_list measure;
-        va_copy(measure, args);
-        int dim = FormatLengthV(fmt, measure);
-        va_end(measure);
-        if (dim < 0 ||
-            !R_CHECK(kRStringSource, dim<_n, "buffer string overrun: [%d->%d]", _n, dim)) {
-            va_end(args);
-            return;
-        }
-        FormatV(buf, fmt, args);
+        FormatArgs(fmt, args);
         va_end(args);
     }
+    void FormatArgs(const char* fmt, va_list args) {
+        va_list measure;
+        va_copy(measure, args);
+        int dim = FormatTextLengthV(fmt, measure);
+        va_end(measure);
+        if (!R_CHECK(kRStringSource, dim<_n, "buffer string overrun: [%d->%d]", _n, dim))
+            return;
+        char tmp[_n];
+        va_list write;
+        va_copy(write, args);
+        FormatV(tmp, fmt, write);
+        va_end(write);
+        R_MEMCOPY(kRStringSource, buf, tmp, (size_t)dim + 1);
+    }
+    // len bytes of src from pos. Reads stop at the end of src; a result that
+    // does not fit is reported and gives the empty text.
     void Mid(const char* src, int pos, int len) {
-        if (src == nullptr || src[0] == 0 || len < 1) {
+        if (src == nullptr || src[0] == 0 || len < 1 || pos < 0) {
             buf[0] = 0;
             return;
         }
-        if (len >= _n)
-            len = _n - 1;
-        if (!R_MEMCOPY(kRStringSource, buf, &src[pos], (size_t)len))
+        size_t srcLen = std::strlen(src);
+        if ((size_t)pos >= srcLen) {
+            buf[0] = 0;
+            return;
+        }
+        if ((size_t)len > srcLen - pos)
+            len = (int)(srcLen - pos);
+        if (!R_CHECK(kRStringSource, len<_n && "FastString overflow!!!")) {
+            buf[0] = 0;
+            return;
+        }
+        if (RPointsInto(src, buf, _n))
+            std::memmove(buf, src + pos, (size_t)len);
+        else if (!R_MEMCOPY(kRStringSource, buf, &src[pos], (size_t)len))
             return;
         buf[len] = 0;
     }
+    // The bytes of src from pos to its end; the empty text when pos is not
+    // below the length of src; unchanged for a null src.
     void Right(const char* src, int pos) {
         if (src == nullptr)
             return;
@@ -175,8 +230,11 @@ public:
         }
         Mid(src, pos, len - pos);
     }
-    // mode 0: both ends, 1: start only, 2: end only.
+    // Removes the bytes of set from the ends. mode 0: both ends, 1: start
+    // only, 2: end only.
     void Trim(const char* set, int mode = 0) {
+        if (set == nullptr)
+            return;
         size_t len = std::strlen(buf);
         size_t end = len;
         if (mode == 0 || mode == 2) {
@@ -191,6 +249,7 @@ public:
         std::memmove(buf, buf + start, end - start);
         buf[end - start] = 0;
     }
+    // Byte-exact; a null text is reported and compares unequal.
     bool operator==(const char* str) const {
         if (!R_CHECK(kRStringSource, str!=NULL && "==: string is null"))
             return false;
@@ -199,14 +258,17 @@ public:
     bool operator!=(const char* str) const { return !(*this == str); }
 
     int Length() const { return (int)std::strlen(buf); }
+    bool IsEmpty() const { return buf[0] == 0; }
     static constexpr int Capacity() { return _n; }
     char* Data() { return buf; }
     const char* Data() const { return buf; }
+    const char* c_str() const { return buf; }
     char& operator[](int i) { return buf[i]; }
     char operator[](int i) const { return buf[i]; }
     operator const char*() const { return buf; }
 
 private:
+    // A source of the same capacity always fits unless it lost its terminator.
     void CopyFrom(const FastString& str) {
         if (!R_CHECK(kRStringSource, str.Length()<_n, "FastString overflow: %s", str.Data()))
             return;

@@ -1,0 +1,3 @@
+#include "Common/Core/RList.h"
+
+const char* const kRListSource = "Common/Core/RList";
