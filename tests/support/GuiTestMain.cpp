@@ -14,13 +14,17 @@
 
 #include "Common/Debug/Assert.h"
 #include "Common/String/RString.h"
+#include "src/TextEditor.h"
 
 namespace {
 
+// Registers what the program registers at start-up, so that every window
+// test can load the program's images by name; the windows themselves are
+// made by the tests.
 class GuiTestApp : public wxApp {
 public:
     bool OnInit() override {
-        wxImage::AddHandler(new wxPNGHandler);
+        RegisterImageHandlers();
         return true;
     }
 };

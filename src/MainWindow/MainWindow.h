@@ -1,0 +1,45 @@
+// The program's only frame: a menu bar, a one-field status bar and an empty
+// client area. Projects are opened from its "File" menu and edited in the
+// modal text browser.
+#pragma once
+
+#include <wx/aboutdlg.h>
+#include <wx/frame.h>
+
+class XTexts;
+
+// Command ids of the main window's own menu items.
+enum {
+    ID_NEW_PROJECT = 0,
+    ID_LOAD_PROJECT = 1,
+    ID_EXPORT_PATH = 2,
+};
+
+class MainWindow : public wxFrame {
+public:
+    explicit MainWindow(const wxString& title);
+
+    // The store of the open project, owned by this window; null when no
+    // project is open. The project commands set and clear it.
+    XTexts* m_store;
+
+    void OnQuit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnExportPath(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    // What the about box shows: the window's title, the copyright text and
+    // the maker's web site.
+    wxAboutDialogInfo MakeAboutInfo() const;
+
+protected:
+    // Shows the export folder dialog, starting at `initialFolder`; true with
+    // *chosen set when the user confirms. Virtual so that tests can answer
+    // it: GTK's native folder dialog reports only a folder picked by hand.
+    virtual bool AskExportFolder(const wxString& initialFolder, wxString* chosen);
+
+private:
+    wxMenuBar* CreateMenus();
+
+    wxDECLARE_EVENT_TABLE();
+};
