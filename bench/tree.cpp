@@ -1,7 +1,9 @@
 // Times the searchable tree on 25,000, 50,000 and 100,000 texts in 20 groups:
 // a search from the top for a text that only the last item holds, Next from
-// the first item to the last, and a filter rebuild through the owner's
-// callback (until the tree is painted). Needs a display: run under xvfb-run.
+// the first item to the last, and filter rebuilds through the owner's
+// callback until the tree is painted, for a filter every text matches and for
+// a narrow one. Costs are per item of the tree. Needs a display: run it under
+// xvfb-run.
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -136,22 +138,34 @@ bool RunSize(int count) {
     ok &= Check(tree->GetItemText(tree->GetFoundItem()) == "MARK_LAST", "next");
     Report("search at the first item, then Next to last", count, next);
 
-    field->ChangeValue("text_0");
-    double filter = MedianMs([&] {
-        ClickTool(tree, XTreeCtrl::TOOL_FILTER, true);
+    // Every text matches "text_" (but the two marked ones): the rebuild and
+    // the layout of a fully expanded tree.
+    ClickTool(tree, XTreeCtrl::TOOL_FILTER, true);
+    double broad = MedianMs([&] {
+        field->ChangeValue("");
+        field->SetValue("text_");
         wxYield();
+    });
+    ok &= Check(tree->GetItemText(tree->GetSelection()) == "TEXT_000001", "broad filter");
+    Report("filter keystroke, all texts match, painted", count, broad);
+    double callback = MedianMs([&] { Rebuild(tree, "text_"); });
+    Report("  of which the owner's rebuild alone", count, callback);
+
+    double narrow = MedianMs([&] {
+        field->ChangeValue("");
+        field->SetValue("text_000");
+        wxYield();
+    });
+    ok &= Check(tree->GetItemText(tree->GetSelection()) == "TEXT_000001", "narrow filter");
+    Report("filter keystroke, 999 texts match, painted", count, narrow);
+
+    double release = MedianMs([&] {
         ClickTool(tree, XTreeCtrl::TOOL_FILTER, false);
         wxYield();
-    });
-    Report("filter down and up again, painted", count, filter);
-
-    double keystroke = MedianMs([&] {
-        field->SetValue("text_01");
+        ClickTool(tree, XTreeCtrl::TOOL_FILTER, true);
         wxYield();
     });
-    ok &= Check(tree->GetItemText(tree->GetSelection()) == "TEXT_010000", "filter");
-    Report("one keystroke while filtering, painted", count, keystroke);
-    // The filter stays down here: this was the last measure.
+    Report("filter up and down again (999 match), painted", count, release);
 
     delete frame;
     return ok;

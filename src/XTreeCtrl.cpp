@@ -15,9 +15,8 @@
 
 #include "Common/Debug/Log.h"
 #include "PC/File/FileIO.h"
+#include "src/TextEditor.h"
 #include "src/XTreeSearch.h"
-
-wxBitmap LoadResourceBitmap(const wxString& name);  // TEMP until the shell lands
 
 namespace {
 // The tool images live in the program's own resources; the image folder is
@@ -123,7 +122,8 @@ XTreeCtrl::XTreeCtrl(wxWindow* parent, const char* imageFolder, long style, wxWi
     // Every search text fits the 260-byte buffers it is handed to, so typing
     // can never overflow one.
     m_text->SetMaxLength(xtree::kMaxSearchLength);
-    searchRow->Add(m_text, 1, wxFIXED_MINSIZE, 0);
+    // Centred: the toolkit's tool buttons may be taller than the field.
+    searchRow->Add(m_text, 1, wxFIXED_MINSIZE | wxALIGN_CENTER_VERTICAL, 0);
     searchRow->Add(m_toolbar, 0, 0);
 
     {
