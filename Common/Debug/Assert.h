@@ -27,11 +27,11 @@ bool RReportCheck(const char* file, int line, const char* expr, const char* fmt,
 // reports "cond" (the condition's text exactly as written) and is false.
 //   if (!R_CHECK(kSource, idx<cnt, "Array::[] index out of bounds!")) return fallback;
 #define R_CHECK(source, cond, ...) \
-    ((cond) ? true : RReportCheck((source), __LINE__, #cond, "" __VA_ARGS__))
+    ((cond) ? true : (RReportCheck((source), __LINE__, #cond, "" __VA_ARGS__), false))
 
 // Same with an expression text given separately from the tested condition.
 #define R_CHECK_TEXT(source, cond, exprText, ...) \
-    ((cond) ? true : RReportCheck((source), __LINE__, (exprText), "" __VA_ARGS__))
+    ((cond) ? true : (RReportCheck((source), __LINE__, (exprText), "" __VA_ARGS__), false))
 
 // Checked memory copy and clear: the reported expression names both pointers
 // as written at the call site, followed by "MEMCOPY" / "MEMZERO".

@@ -25,3 +25,8 @@ RLogState& LogState();
 
 void LogInfo(uint32_t category, const char* fmt, ...);
 void LogError(uint32_t category, const char* fmt, ...);
+
+// Opens the mask to every category and sends both channels to stderr, one
+// line per call, formatted by the library's formatter. Done at static
+// initialisation when SCRIVANE_LOG is set in the environment.
+void InstallStderrLog();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Common/String/RString.h"
 
@@ -20,9 +21,13 @@ public:
     RFile() = default;
     RFile(const RFile&) = delete;
     RFile& operator=(const RFile&) = delete;
+    // Closes the file; for RFILE_WRITE that completes the replacement unless a
+    // write failed.
     ~RFile();
 
     // 0 on success, -1 for a missing, unreadable, empty or uncreatable file.
+    // RFILE_WRITE creates the temporary file beside path; the target itself is
+    // only touched by Close.
     int Open(const char* path, uint16_t flags);
     // Copies up to n bytes from the position; returns the count copied.
     int Read(void* dst, int n);
@@ -30,10 +35,12 @@ public:
     // the end of the file. Lines may be of any length.
     static int ReadLine(RFile& file, RString& out);
     void Seek(int offset, int mode);
-    // Returns whether all n bytes were written; a short write is reported.
+    // Returns whether all n bytes were written; a short write is reported and
+    // dooms the replacement (the target keeps its old content).
     bool Write(const void* data, int n);
-    // For a file opened with RFILE_WRITE: completes the replacement of the
-    // target and returns whether it succeeded (the old file stays otherwise).
+    // Frees the window and closes the handle. For RFILE_WRITE: flushes the
+    // temporary file to disk and renames it over the target; returns false,
+    // leaving the old target as it was, when anything failed on the way.
     bool Close();
 
     int Position() const { return position; }
@@ -41,18 +48,34 @@ public:
     bool IsOpen() const { return handle >= 0; }
 
 private:
+    bool FillWindow(int32_t start);
+    int ReadByte();
+    void DiscardTemporary();
+    bool CommitTemporary();
+
     char* buffer = nullptr;
     int32_t position = 0;
     int32_t size = 0;
     int handle = -1;
     int32_t windowEnd = 0;
+    int32_t windowStart = 0;
     uint16_t flags = 0;
-    PathString target;    // the file being replaced (RFILE_WRITE)
-    PathString tempPath;  // where it is written until Close
+    std::string target;    // the file being replaced (RFILE_WRITE)
+    std::string tempPath;  // where it is written until Close
     bool writeFailed = false;
 };
 
+// The system call behind RFile::Write: (handle, data, n) -> bytes written or
+// -1. Tests swap it to fail a write part-way; returns the previous function.
+typedef long (*RFileWriteFn)(int handle, const void* data, unsigned long n);
+RFileWriteFn SetRFileWriteFunction(RFileWriteFn fn);
+
+// Each returns 1 when performed, 0 when refused (overflow, underflow, or a
+// directory that cannot be entered). The lock flag is accepted for the
+// callers' sake: the library creates no directory lock.
 int PushDir(int lock);
 int PopDir(int lock);
 // 1 on success, 0 on failure.
 int ChangeDir(const char* path, int push);
+// The current level of the directory stack (0 when nothing is pushed).
+int DirStackLevel();

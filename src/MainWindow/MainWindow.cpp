@@ -8,19 +8,11 @@
 #include "src/Settings.h"
 #include "src/TextEditor.h"
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
-    EVT_MENU(wxID_EXIT, MainWindow::OnQuit)
-    EVT_MENU(wxID_ABOUT, MainWindow::OnAbout)
-    EVT_MENU(ID_EXPORT_PATH, MainWindow::OnExportPath)
-    EVT_CLOSE(MainWindow::OnClose)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    MainWindow::MainWindow(const wxString& title)
+MainWindow::MainWindow(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               wxFrameNameStr),
       m_store(nullptr) {
+    // Icon files, for the platforms whose window icons come in that format.
     if (wxImage::FindHandler(wxBITMAP_TYPE_ICO) == nullptr)
         wxImage::AddHandler(new wxICOHandler);
 
@@ -88,3 +80,11 @@ void MainWindow::OnExportPath(wxCommandEvent&) {
     // Written even when unchanged: confirming the dialog is what saves it.
     WriteSetting(kSettingExportPath, exportPath);
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
+    EVT_MENU(wxID_EXIT, MainWindow::OnQuit)
+    EVT_MENU(wxID_ABOUT, MainWindow::OnAbout)
+    EVT_MENU(ID_EXPORT_PATH, MainWindow::OnExportPath)
+    EVT_CLOSE(MainWindow::OnClose)
+wxEND_EVENT_TABLE()

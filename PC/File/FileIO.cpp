@@ -1,0 +1,308 @@
+// RFile on POSIX file descriptors. Reads go through one window of
+// RFILE_WINDOW bytes, so a line reader costs one system call per window, not
+// per byte. Writes go to a temporary file beside the target, which replaces
+// the target only after every byte reached the disk: a crash, a full disk or
+// a failed close leaves the old file as it was.
+#include "PC/File/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <new>
+
+#include "Common/Debug/Assert.h"
+
+const char* const kFileIOSource = "PC/File/FileIO";
+
+namespace {
+
+long SystemWrite(int handle, const void* data, unsigned long n) {
+    return (long)::write(handle, data, n);
+}
+
+RFileWriteFn writeFunction = SystemWrite;
+
+// Reads exactly n bytes at offset unless the file ends or fails first;
+// returns the count read.
+int ReadAt(int handle, char* dst, int n, int32_t offset) {
+    int got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(handle, dst + got, (size_t)(n - got), (off_t)offset + got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += (int)r;
+    }
+    return got;
+}
+
+// "dir/.name.<pid>-<n>.tmp" beside the target: the same folder, so the final
+// rename never crosses file systems. The name part is kept short enough to fit
+// any file-name limit.
+std::string TemporaryName(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    size_t slash = target.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (name.size() > 64)
+        name.resize(64);
+    return folder + "." + name + "." + std::to_string((long)getpid()) + "-" +
+           std::to_string(counter++) + ".tmp";
+}
+
+// Makes a rename inside folder durable; failure here cannot undo the rename,
+// so it is not reported.
+void SyncFolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace
+
+RFileWriteFn SetRFileWriteFunction(RFileWriteFn fn) {
+    RFileWriteFn previous = writeFunction;
+    writeFunction = fn ? fn : SystemWrite;
+    return previous;
+}
+
+RFile::~RFile() {
+    Close();
+}
+
+int RFile::Open(const char* path, uint16_t mode) {
+    Close();
+    buffer = nullptr;
+    flags = mode;
+    writeFailed = false;
+    if (!(mode & (RFILE_READ | RFILE_WRITE)))
+        return -1;
+
+    bool reading = (mode & RFILE_READ) != 0;
+    if (path == nullptr || path[0] == 0) {
+        size = position = -1;
+        return -1;
+    }
+    if (reading) {
+        handle = ::open(path, O_RDONLY | O_CLOEXEC);
+        struct stat info;
+        bool usable = handle >= 0 && ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
+                      info.st_size > 0 && info.st_size <= INT32_MAX;
+        if (usable)
+            buffer = new (std::nothrow) char[RFILE_WINDOW];
+        if (buffer == nullptr) {
+            if (handle >= 0)
+                ::close(handle);
+            handle = -1;
+            size = position = -1;
+            return -1;
+        }
+        size = (int32_t)info.st_size;
+        position = windowStart = windowEnd = 0;
+        return 0;
+    }
+
+    // Writing: the target may be read-only (it is replaced all the same) but
+    // must not be a folder.
+    struct stat info;
+    if (::stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
+        size = position = -1;
+        return -1;
+    }
+    target = path;
+    for (unsigned attempt = 0; attempt < 100 && handle < 0; attempt++) {
+        tempPath = TemporaryName(target);
+        handle = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle < 0 && errno != EEXIST)
+            break;
+    }
+    if (handle < 0) {
+        target.clear();
+        tempPath.clear();
+        size = position = -1;
+        return -1;
+    }
+    size = position = windowStart = windowEnd = 0;
+    return 0;
+}
+
+bool RFile::FillWindow(int32_t start) {
+    int want = size - start < RFILE_WINDOW ? size - start : RFILE_WINDOW;
+    int got = want > 0 ? ReadAt(handle, buffer, want, start) : 0;
+    if (got <= 0)
+        return false;
+    windowStart = start;
+    windowEnd = start + got;
+    return true;
+}
+
+int RFile::Read(void* dst, int n) {
+    char* pBuf = buffer;
+    if (!R_CHECK(kFileIOSource, pBuf != NULL && "RFile::Read: null pointer"))
+        return 0;
+    if (n <= 0 || position < 0 || position >= size)
+        return 0;
+    if (n > size - position)
+        n = size - position;
+
+    int copied = 0;
+    while (copied < n) {
+        if (position < windowStart || position >= windowEnd) {
+            // The file may have shrunk since it was opened: stop at its end.
+            if (!FillWindow(position - position % RFILE_WINDOW) || position >= windowEnd)
+                break;
+        }
+        int chunk = windowEnd - position < n - copied ? windowEnd - position : n - copied;
+        char* out = static_cast<char*>(dst) + copied;
+        const char* in = buffer + (position - windowStart);
+        if (!R_MEMCOPY(kFileIOSource, out, in, (size_t)chunk))
+            break;
+        position += chunk;
+        copied += chunk;
+    }
+    return copied;
+}
+
+// The next byte (0..255) or -1 at the end; served from the window when it
+// holds the position.
+int RFile::ReadByte() {
+    if (buffer != nullptr && position >= windowStart && position < windowEnd)
+        return (unsigned char)buffer[position++ - windowStart];
+    unsigned char c;
+    return Read(&c, 1) == 1 ? c : -1;
+}
+
+int RFile::ReadLine(RFile& file, RString& out) {
+    std::string line;
+    int c = file.ReadByte();
+    if (c < 0) {
+        out = "";
+        return 0;
+    }
+    if (c == '\n') {
+        out = "";
+        return 1;
+    }
+    if (c == '\r') {
+        int next = file.ReadByte();
+        if (next < 0 || next == '\n') {
+            // A lone carriage return at the end is no line; CR LF is an empty one.
+            out = "";
+            return next < 0 ? 0 : 1;
+        }
+        file.Seek(-1, SEEKCUR);  // the carriage return is an ordinary byte
+    }
+    line.push_back((char)c);
+
+    for (;;) {
+        c = file.ReadByte();
+        if (c < 0 || c == '\n')
+            break;
+        if (c == '\r') {
+            int next = file.ReadByte();
+            if (next < 0 || next == '\n')
+                break;  // CR LF ends the line; a final CR is dropped
+            file.Seek(-1, SEEKCUR);
+        }
+        line.push_back((char)c);
+    }
+    out = line.c_str();
+    return 1;
+}
+
+void RFile::Seek(int offset, int mode) {
+    if (buffer == nullptr)
+        return;
+    switch (mode) {
+        case SEEKSTART:
+            position = offset;
+            break;
+        case SEEKCUR:
+            position += offset;
+            break;
+        case SEEKEND:
+            position = size + offset;
+            break;
+        default:
+            break;
+    }
+}
+
+bool RFile::Write(const void* data, int n) {
+    if (n == 0)
+        return true;
+    // After a failed write the replacement is already abandoned: later writes
+    // of the same file fail quietly instead of reporting the same fault again.
+    if (writeFailed)
+        return false;
+
+    int nBytes = n;
+    int bytesWritten = 0;
+    bool writable = handle >= 0 && !tempPath.empty() && data != nullptr && n > 0;
+    while (writable && bytesWritten < nBytes) {
+        long w = writeFunction(handle, static_cast<const char*>(data) + bytesWritten,
+                               (unsigned long)(nBytes - bytesWritten));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            break;
+        bytesWritten += (int)w;
+    }
+    if (bytesWritten == nBytes) {
+        size += nBytes;
+        position += nBytes;
+        return true;
+    }
+    // Remove the half-written file before reporting: the report may end the
+    // process, and the target must keep its old content with nothing left
+    // beside it.
+    writeFailed = true;
+    DiscardTemporary();
+    R_CHECK(kFileIOSource, bytesWritten==nBytes && "RFile::Write: error");
+    return false;
+}
+
+void RFile::DiscardTemporary() {
+    if (!tempPath.empty())
+        ::unlink(tempPath.c_str());
+    tempPath.clear();
+}
+
+bool RFile::CommitTemporary() {
+    bool ok = !writeFailed && !tempPath.empty();
+    if (ok && ::fsync(handle) != 0)
+        ok = false;
+    if (::close(handle) != 0)
+        ok = false;
+    handle = -1;
+    if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0)
+        ok = false;
+    if (ok)
+        SyncFolderOf(target);
+    else
+        DiscardTemporary();
+    tempPath.clear();
+    target.clear();
+    return ok;
+}
+
+bool RFile::Close() {
+    delete[] buffer;
+    buffer = nullptr;
+    if (handle < 0)
+        return true;
+    if (!target.empty())
+        return CommitTemporary();
+    bool ok = ::close(handle) == 0;
+    handle = -1;
+    return ok;
+}

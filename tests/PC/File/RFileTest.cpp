@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PC/File/FileIO.h"
+#include "tests/Common/CheckCapture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Failed checks are recorded, not fatal.
+class RFileTest : public CheckCapture {
+protected:
+    void SetUp() override {
+        CheckCapture::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "rfile-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        fs::remove_all(folder);
+        CheckCapture::TearDown();
+    }
+
+    std::string PathOf(const char* name) const { return (folder / name).string(); }
+
+    void Put(const std::string& path, const std::string& bytes) const {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), (std::streamsize)bytes.size());
+    }
+
+    static std::string Get(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    // Every line ReadLine gives until it returns 0; the end must then stay 0.
+    static std::vector<std::string> AllLines(RFile& file) {
+        std::vector<std::string> lines;
+        RString line;
+        while (RFile::ReadLine(file, line) == 1)
+            lines.push_back(line.c_str());
+        EXPECT_STREQ(line.c_str(), "");
+        EXPECT_EQ(RFile::ReadLine(file, line), 0);
+        return lines;
+    }
+
+    fs::path folder;
+};
+
+// 0..255 repeating with a twist, so a byte from the wrong offset shows.
+std::string Pattern(size_t n) {
+    std::string bytes(n, 0);
+    for (size_t i = 0; i < n; i++)
+        bytes[i] = (char)((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+TEST_F(RFileTest, OpenFailsForMissingEmptyOrUnnamedFiles) {
+    Put(PathOf("empty.ini"), "");
+    fs::create_directory(PathOf("sub"));
+    struct Case {
+        std::string path;
+        uint16_t flags;
+    } cases[] = {
+        {PathOf("missing.ini"), RFILE_READ},
+        {PathOf("empty.ini"), RFILE_READ},
+        {PathOf("sub"), RFILE_READ},
+        {"", RFILE_READ},
+        {"", RFILE_WRITE},
+        {PathOf("no/such/folder.ini"), RFILE_WRITE},
+        {PathOf("sub"), RFILE_WRITE},
+        {PathOf("empty.ini"), 0},
+    };
+    for (const Case& c : cases) {
+        RFile file;
+        EXPECT_EQ(file.Open(c.path.c_str(), c.flags), -1) << c.path << " flags " << c.flags;
+        EXPECT_FALSE(file.IsOpen()) << c.path;
+    }
+    RFile file;
+    file.Open(PathOf("missing.ini").c_str(), RFILE_READ);
+    EXPECT_EQ(file.Size(), -1);
+    EXPECT_EQ(file.Position(), -1);
+    EXPECT_EQ(Entries().size(), 2u) << "a failed open must create nothing";
+}
+
+TEST_F(RFileTest, ReadLineFollowsTheLineEndRules) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"ab\r", {"ab"}},            // a final carriage return is dropped
+        {"a\n\r", {"a"}},            // a last line of a lone CR is no line
+        {"a\rb\nc", {"a\rb", "c"}},  // CR before another byte stays in the line
+        {"\rx\r\n", {"\rx"}},        // ... also as the first byte of a line
+        {"a\r\r\nb", {"a\r", "b"}},  // CR, then CR LF
+        {"\n\n", {"", ""}},
+        {"\r\n\r\n", {"", ""}},
+        {"x", {"x"}},
+        {"\xE9t\xE9\n", {"\xE9t\xE9"}},  // bytes above 127 are ordinary bytes
+    };
+    for (const Case& c : cases) {
+        Put(PathOf("lines.txt"), c.bytes);
+        RFile file;
+        ASSERT_EQ(file.Open(PathOf("lines.txt").c_str(), RFILE_READ), 0);
+        EXPECT_EQ(AllLines(file), c.lines) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST_F(RFileTest, ReadLineCrossesTheWindowAndTakesLinesOfAnyLength) {
+    // The CR LF of the first line straddles the window boundary; the second
+    // line spans more than two windows.
+    std::string first(RFILE_WINDOW - 1, 'x');
+    std::string second = Pattern(2 * RFILE_WINDOW + 1000);
+    for (char& c : second) {
+        if (c == '\n' || c == '\r' || c == 0)
+            c = '.';
+    }
+    Put(PathOf("long.txt"), first + "\r\n" + second + "\nend\r");
+
+    RFile file;
+    ASSERT_EQ(file.Open(PathOf("long.txt").c_str(), RFILE_READ), 0);
+    std::vector<std::string> lines = AllLines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], first);
+    EXPECT_EQ(lines[1], second);
+    EXPECT_EQ(lines[2], "end");
+}
+
+TEST_F(RFileTest, ReadCopiesAcrossWindowsAndStopsAtTheEnd) {
+    const int total = 3 * RFILE_WINDOW + 17;
+    std::string bytes = Pattern(total);
+    Put(PathOf("data.bin"), bytes);
+    RFile file;
+    ASSERT_EQ(file.Open(PathOf("data.bin").c_str(), RFILE_READ), 0);
+    EXPECT_EQ(file.Size(), total);
+
+    // Odd-sized reads from the start, each crossing or ending near a boundary.
+    std::string copy;
+    std::vector<char> chunk(100003);
+    int got;
+    while ((got = file.Read(chunk.data(), (int)chunk.size())) > 0)
+        copy.append(chunk.data(), (size_t)got);
+    EXPECT_TRUE(copy == bytes);
+    EXPECT_EQ(file.Position(), total);
+
+    // A short read just across the first boundary, then backwards in the file.
+    char small[40];
+    file.Seek(RFILE_WINDOW - 10, SEEKSTART);
+    ASSERT_EQ(file.Read(small, 40), 40);
+    EXPECT_EQ(std::string(small, 40), bytes.substr(RFILE_WINDOW - 10, 40));
+    file.Seek(-45, SEEKCUR);
+    ASSERT_EQ(file.Read(small, 5), 5);
+    EXPECT_EQ(std::string(small, 5), bytes.substr(RFILE_WINDOW - 15, 5));
+
+    file.Seek(-5, SEEKEND);
+    EXPECT_EQ(file.Read(small, 40), 5);
+    EXPECT_EQ(std::string(small, 5), bytes.substr(total - 5));
+    EXPECT_EQ(file.Read(small, 40), 0);
+    file.Seek(0, 7);  // an unknown mode changes nothing
+    EXPECT_EQ(file.Position(), total);
+}
+
+TEST_F(RFileTest, WriteReplacesTheTargetOnCloseEvenWhenReadOnly) {
+    std::string target = PathOf("Languages.ini");
+    Put(target, "old content that is longer than the new one\r\n");
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+
+    RFile file;
+    ASSERT_EQ(file.Open(target.c_str(), RFILE_WRITE), 0);
+    EXPECT_TRUE(file.Write("[Groups]\r\n", 10));
+    EXPECT_TRUE(file.Write("a=1\r\n", 5));
+    EXPECT_EQ(Get(target), "old content that is longer than the new one\r\n")
+        << "the target changes only on Close";
+    EXPECT_TRUE(file.Close());
+
+    EXPECT_EQ(Get(target), "[Groups]\r\na=1\r\n");
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_TRUE(info.st_mode & S_IWUSR) << "the new file has normal attributes";
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Languages.ini"});
+
+    RFile fresh;
+    ASSERT_EQ(fresh.Open(PathOf("new.ini").c_str(), RFILE_WRITE), 0);
+    EXPECT_TRUE(fresh.Write("x", 1));
+    EXPECT_TRUE(fresh.Close());
+    EXPECT_EQ(Get(PathOf("new.ini")), "x");
+}
+
+// Writes through the real system call until the budget is spent, then fails
+// as a full disk does.
+long writeBudget = 0;
+long WriteWithinBudget(int handle, const void* data, unsigned long n) {
+    if (writeBudget <= 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    unsigned long now = n < (unsigned long)writeBudget ? n : (unsigned long)writeBudget;
+    long written = (long)::write(handle, data, now);
+    if (written > 0)
+        writeBudget -= written;
+    return written;
+}
+
+TEST_F(RFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
+    std::string target = PathOf("English.ini");
+    const std::string old = Pattern(5000);
+    const std::string block = Pattern(4096);
+    // Budgets: fail inside the first block, on a block boundary, and late.
+    for (long budget : {100L, 4096L, 3 * 4096L + 1}) {
+        Put(target, old);
+        writeBudget = budget;
+        RFileWriteFn previous = SetRFileWriteFunction(WriteWithinBudget);
+
+        RFile file;
+        ASSERT_EQ(file.Open(target.c_str(), RFILE_WRITE), 0);
+        int accepted = 0;
+        for (int i = 0; i < 5; i++)
+            accepted += file.Write(block.data(), (int)block.size()) ? 1 : 0;
+        EXPECT_EQ(accepted, (int)(budget / 4096)) << "budget " << budget;
+        EXPECT_FALSE(file.Close());
+        SetRFileWriteFunction(previous);
+
+        EXPECT_TRUE(Get(target) == old) << "budget " << budget;
+        EXPECT_EQ(Entries(), std::vector<std::string>{"English.ini"}) << "budget " << budget;
+        CheckReport report = TakeOnly();  // one report per failed file
+        EXPECT_EQ(report.source, "PC/File/FileIO");
+        EXPECT_EQ(report.expr, "bytesWritten==nBytes && \"RFile::Write: error\"");
+        EXPECT_EQ(report.message, "");
+    }
+}
+
+TEST_F(RFileTest, FailedCloseLeavesTheOldFile) {
+    std::string target = PathOf("English.ini");
+    Put(target, "old");
+    RFile file;
+    ASSERT_EQ(file.Open(target.c_str(), RFILE_WRITE), 0);
+    EXPECT_TRUE(file.Write("new", 3));
+    // Take the temporary away under the writer: the final rename fails.
+    for (const std::string& name : Entries()) {
+        if (name != "English.ini")
+            fs::remove(folder / name);
+    }
+    EXPECT_FALSE(file.Close());
+    EXPECT_EQ(Get(target), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"English.ini"});
+}
+
+TEST_F(RFileTest, MisuseIsReported) {
+    RFile unopened;
+    char byte;
+    EXPECT_EQ(unopened.Read(&byte, 1), 0);
+    EXPECT_EQ(TakeOnly().expr, "pBuf != NULL && \"RFile::Read: null pointer\"");
+    EXPECT_FALSE(unopened.Write("x", 1));
+    EXPECT_EQ(TakeOnly().expr, "bytesWritten==nBytes && \"RFile::Write: error\"");
+}
+
+}  // namespace
