@@ -538,6 +538,7 @@ TEST_F(XTreeCtrlTest, PressingInTheTreeAndLeavingItStartsTheTimerUntilRelease) {
 TEST_F(XTreeCtrlTest, SlowClickOnTheSelectedLabelStillStartsRenaming) {
     Fill(Example());
     tree->SelectItem(Item("T2"));
+    tree->SetFocus();
     wxYield();
     wxRect rect;
     ASSERT_TRUE(tree->GetBoundingRect(Item("T2"), rect, true));
