@@ -80,6 +80,8 @@ bool TextEditor::OnInit() {
     wxSystemOptions::SetOption("msw.notebook.themed-background", 0);
 
     RegisterImageHandlers();
+    // Failed checks are reported in a message box from now on.
+    SetAssertPresenter(ShowCheckReportBox);
 
     MainWindow* frame = new MainWindow("Scrivane");
     frame->Show();

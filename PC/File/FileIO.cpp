@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <new>
 
 #include "Common/Debug/Assert.h"
@@ -86,39 +87,45 @@ int RFile::Open(const char* path, uint16_t mode) {
     writeFailed = false;
     if (!(mode & (RFILE_READ | RFILE_WRITE)))
         return -1;
-
-    bool reading = (mode & RFILE_READ) != 0;
-    if (path == nullptr || path[0] == 0) {
+    bool opened = path != nullptr && path[0] != 0 &&
+                  ((mode & RFILE_READ) ? OpenForReading(path) : OpenForWriting(path));
+    if (!opened) {
         size = position = -1;
         return -1;
     }
-    if (reading) {
-        handle = ::open(path, O_RDONLY | O_CLOEXEC);
-        struct stat info;
-        bool usable = handle >= 0 && ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
-                      info.st_size > 0 && info.st_size <= INT32_MAX;
-        if (usable)
-            buffer = new (std::nothrow) char[RFILE_WINDOW];
-        if (buffer == nullptr) {
-            if (handle >= 0)
-                ::close(handle);
-            handle = -1;
-            size = position = -1;
-            return -1;
-        }
-        size = (int32_t)info.st_size;
-        position = windowStart = windowEnd = 0;
-        return 0;
-    }
+    position = windowStart = windowEnd = 0;
+    return 0;
+}
 
-    // Writing: the target may be read-only (it is replaced all the same) but
-    // must not be a folder.
+bool RFile::OpenForReading(const char* path) {
+    handle = ::open(path, O_RDONLY | O_CLOEXEC);
     struct stat info;
-    if (::stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
-        size = position = -1;
-        return -1;
+    bool usable = handle >= 0 && ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
+                  info.st_size > 0 && info.st_size <= INT32_MAX;
+    if (usable)
+        buffer = new (std::nothrow) char[RFILE_WINDOW];
+    if (buffer == nullptr) {
+        if (handle >= 0)
+            ::close(handle);
+        handle = -1;
+        return false;
     }
+    size = (int32_t)info.st_size;
+    return true;
+}
+
+bool RFile::OpenForWriting(const char* path) {
+    // The target may be read-only (it is replaced all the same) but must not
+    // be a folder.
+    struct stat info;
+    if (::stat(path, &info) == 0 && S_ISDIR(info.st_mode))
+        return false;
     target = path;
+    // A symbolic link is followed, so that the file it names is replaced and
+    // the link stays a link.
+    char linked[PATH_MAX];
+    if (::lstat(path, &info) == 0 && S_ISLNK(info.st_mode) && ::realpath(path, linked) != nullptr)
+        target = linked;
     for (unsigned attempt = 0; attempt < 100 && handle < 0; attempt++) {
         tempPath = TemporaryName(target);
         handle = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -128,11 +135,10 @@ int RFile::Open(const char* path, uint16_t mode) {
     if (handle < 0) {
         target.clear();
         tempPath.clear();
-        size = position = -1;
-        return -1;
+        return false;
     }
-    size = position = windowStart = windowEnd = 0;
-    return 0;
+    size = 0;
+    return true;
 }
 
 bool RFile::FillWindow(int32_t start) {

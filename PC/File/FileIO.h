@@ -48,6 +48,8 @@ public:
     bool IsOpen() const { return handle >= 0; }
 
 private:
+    bool OpenForReading(const char* path);
+    bool OpenForWriting(const char* path);
     bool FillWindow(int32_t start);
     int ReadByte();
     void DiscardTemporary();

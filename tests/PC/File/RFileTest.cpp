@@ -204,6 +204,21 @@ TEST_F(RFileTest, WriteReplacesTheTargetOnCloseEvenWhenReadOnly) {
     EXPECT_EQ(Get(PathOf("new.ini")), "x");
 }
 
+TEST_F(RFileTest, WritingThroughALinkReplacesTheFileItNames) {
+    fs::create_directory(folder / "real");
+    Put(PathOf("real/English.ini"), "old");
+    fs::create_symlink(folder / "real" / "English.ini", folder / "English.ini");
+
+    RFile file;
+    ASSERT_EQ(file.Open(PathOf("English.ini").c_str(), RFILE_WRITE), 0);
+    EXPECT_TRUE(file.Write("new", 3));
+    EXPECT_TRUE(file.Close());
+    EXPECT_TRUE(fs::is_symlink(folder / "English.ini"));
+    EXPECT_EQ(Get(PathOf("real/English.ini")), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "real"), fs::directory_iterator()), 1)
+        << "no temporary left beside the file";
+}
+
 // Writes through the real system call until the budget is spent, then fails
 // as a full disk does.
 long writeBudget = 0;

@@ -1,0 +1,200 @@
+// RDb: the keyed settings database. An ordered list of named sections, each an
+// ordered list of named keys, each key holding one typed value. Every file the
+// editor reads or writes is one of these, in the line-oriented text form of
+// RDbText.cpp ("[Section]" headers, "Name,Type=Value" lines, CR LF ends).
+//
+// Names may repeat; every lookup finds the first in insertion order, through
+// hash indexes so that a lookup costs O(1) on average.
+#pragma once
+
+#include <cstdint>
+
+#include "Common/Core/RList.h"
+#include "Common/File/RDbNameIndex.h"
+#include "Common/String/RString.h"
+
+extern const char* const kRDbSource;  // "Common/File/RDb"
+
+// Type codes 0 to 37 of a value. Codes that are not named here are used only by
+// files written elsewhere: floats (1-6), 8- to 32-bit integers and hexadecimal
+// numbers (8, 10, 12, 14-18), multi-part values (19-33) and hashed names
+// (34, 36, 37). Codes 38 and above carry no value.
+enum RDbType : uint8_t {
+    RDB_UNTYPED = 0,
+    RDB_U8 = 7,
+    RDB_U32 = 9,
+    RDB_S8 = 11,
+    RDB_S32 = 13,
+    RDB_STRING = 35,
+    RDB_LAST_TYPE = 37
+};
+
+// File kinds: the extension and the form. Only the text kinds (4, 5) are read
+// and written; the binary kinds belong to game platforms.
+enum RDbFileKind : int {
+    RDB_BIN_PC = 0,
+    RDB_BIN_PSP = 1,
+    RDB_BIN_DS = 2,
+    RDB_BIN_WII = 3,
+    RDB_CFG = 4,
+    RDB_INI = 5
+};
+
+// The extension of a kind, with its dot (".ini"); "" for an unknown kind.
+const char* RDbFileExt(int kind);
+
+// Case-blind hash that does not tell '\\' from '/': GetNameHash("Data\\Level")
+// equals GetNameHash("data/level"). 0 for null and for the empty text.
+uint32_t GetNameHash(const char* text);
+
+// A name with its hash, as held by the hashed-name values (codes 34, 36, 37).
+struct RHashName {
+    FastString<32> name;
+    uint32_t hash = 0;
+
+    RHashName() = default;
+    // Hash of the whole text; a text of 32 bytes or more is reported and
+    // leaves the name empty.
+    explicit RHashName(const char* text);
+};
+
+// The text of a float with exactly four decimals (1.5 gives "1.5000").
+FastString<64> FloatToText(float x);
+// The reader's number parses (no exponent, no prefix, digits unchecked).
+float TextToFloat(const char* text);
+uint32_t HexToInt(const char* text);
+
+// One key. Its value is held as text (codes 0 and 35: a zero-terminated
+// string) or in the memory form of its type code (little-endian numbers,
+// single floats). A numeric getter on an untyped key records its code and
+// converts the text as a typed line of that code would be read.
+class RDbKey {
+public:
+    RDbKey() = default;
+    RDbKey(const RDbKey&) = delete;
+    RDbKey& operator=(const RDbKey&) = delete;
+    // Takes over the other key's blocks (Array empties its stand-in element
+    // this way).
+    RDbKey& operator=(RDbKey&& other) noexcept;
+    ~RDbKey();
+
+    const char* Name() const { return name; }
+    // The value bytes (size of them, followed by a zero byte), or null.
+    const uint8_t* Value() const { return m_value; }
+    uint32_t Size() const { return size; }
+    uint8_t Type() const { return type; }
+    bool HoldsText() const;
+
+    // Replaces value and type. Codes 0 and 35 hold text. Size 0 leaves no value.
+    void SetData(const void* i_data, uint32_t nBytes, uint8_t code);
+    // An untyped key takes a getter's code; its text becomes a value of it.
+    void LearnType(uint8_t code);
+    // The value as it is written to a file; kept until the key changes.
+    const char* ValueText();
+
+private:
+    friend class RDbSection;
+    void FreeValue();
+
+    char* name = nullptr;        // heap block sized exactly, terminator included
+    uint8_t* m_value = nullptr;  // heap block: size bytes plus a zero byte
+    uint32_t size = 0;           // 32-bit: a long translation is never cut
+    uint8_t type = RDB_UNTYPED;
+    char* valueText = nullptr;  // ValueText() of a value not held as text
+};
+
+class RDbSection {
+public:
+    RDbSection() = default;
+    RDbSection(const RDbSection&) = delete;
+    RDbSection& operator=(const RDbSection&) = delete;
+    // Takes over the other section's content, which is left empty.
+    RDbSection& operator=(RDbSection&& other) noexcept;
+
+    const char* Name() const { return name.c_str(); }
+    uint32_t KeyCount() const { return keys.Count(); }
+    RDbKey& Key(uint32_t i) { return keys.begin()[i]; }
+    const RDbKey& Key(uint32_t i) const { return keys.begin()[i]; }
+    // The first key of that name, or null.
+    RDbKey* FindKey(const char* keyName);
+    // Appends a key even when one of that name exists (lookups find the first).
+    RDbKey& AddKey(const char* keyName, size_t nameLength);
+
+private:
+    friend class RDb;
+    RString name;
+    Array<RDbKey> keys;
+    RDbNameIndex index;
+};
+
+class RDb {
+public:
+    RDb() = default;
+    RDb(const RDb&) = delete;
+    RDb& operator=(const RDb&) = delete;
+    ~RDb() { Reset(); }
+
+    // Destroys every section and empties the name (the revision is kept).
+    void Reset();
+    // Destroys every section; revision 1; the name is kept.
+    void Clear();
+    // The first section of that name, byte for byte, or null.
+    RDbSection* FindSection(const char* sectionName);
+
+    // Text form, kinds RDB_CFG and RDB_INI (RDbText.cpp). Read appends the
+    // kind's extension only when path has none, Write always does.
+    // Read: 1 when the file was opened, 0 otherwise (the database stays empty).
+    int Read(const char* path, int kind);
+    // Write: 1 when the file was written or the database holds no section (no
+    // file is touched then), 0 when it could not be written; the old file is
+    // then left as it was.
+    int Write(const char* path, int kind);
+
+    // Getters: the default when the section or key is absent (nothing is
+    // created) or when the key holds no value. An untyped key takes the
+    // getter's code. GetString points into the key (valid until it changes).
+    const char* GetString(const char* keyName, const char* sectionName, const char* def = "");
+    uint8_t GetU8(const char* keyName, const char* sectionName, uint8_t def = 0);
+    uint32_t GetU32(const char* keyName, const char* sectionName, uint32_t def = 0);
+    int8_t GetS8(const char* keyName, const char* sectionName, int8_t def = 0);
+    int32_t GetS32(const char* keyName, const char* sectionName, int32_t def = 0);
+
+    // Setters: create the section (appended last) and the key (appended last)
+    // when absent; an existing key keeps its place and takes value and type.
+    void SetU8(const char* keyName, uint8_t value, const char* sectionName);
+    void SetU32(const char* keyName, uint32_t value, const char* sectionName);
+    void SetS8(const char* keyName, int8_t value, const char* sectionName);
+    void SetS32(const char* keyName, int32_t value, const char* sectionName);
+    // A null text stores the empty text.
+    void SetString(const char* keyName, const char* value, const char* sectionName);
+    RDbKey* SetValue(const char* keyName, const void* i_data, uint8_t code, uint32_t nBytes,
+                     const char* sectionName);
+
+    // The path of the last file read successfully, extension included.
+    const char* Name() const { return name.Data(); }
+    int32_t Revision() const { return revision; }
+    uint32_t SectionCount() const { return sections.Count(); }
+    RDbSection& Section(uint32_t i) { return sections.begin()[i]; }
+    const RDbSection& Section(uint32_t i) const { return sections.begin()[i]; }
+    // The section the last get or set resolved, or null.
+    RDbSection* CurrentSection() { return current < 0 ? nullptr : &Section((uint32_t)current); }
+
+private:
+    void DestroySections();
+    // The current-section rule: keep the current section when its name is the
+    // one asked for, else look the name up (the first of that name, or -1).
+    int64_t ResolveSection(const char* sectionName);
+    RDbSection& AddSection(const char* sectionName, size_t nameLength);
+    RDbKey* FindKeyForGet(const char* keyName, const char* sectionName, uint8_t code);
+    template <class T>
+    T GetNumber(const char* keyName, const char* sectionName, T def, uint8_t code);
+    void ParseText(class RFile& file);
+    bool WriteText(class RFile& file);
+
+    PathString name;
+    int32_t revision = 1;
+    // The current section as a position: sections move when the array grows.
+    int64_t current = -1;
+    Array<RDbSection> sections;
+    RDbNameIndex sectionIndex;
+};

@@ -1,0 +1,210 @@
+// The text form of the settings database: reading and writing kinds RDB_CFG
+// and RDB_INI.
+//
+//   [Section]
+//   Name,13=42          typed line: name ',' type code '=' value
+//   Name=42             untyped line (older files): the database becomes revision 0
+//   # comment
+//
+// Lines end with CR LF when written; reading also accepts a bare LF.
+#include <charconv>
+#include <cstring>
+#include <string>
+
+#include "Common/Debug/Log.h"
+#include "Common/File/RDb.h"
+#include "Common/File/RDbValue.h"
+#include "Common/String/RFileName.h"
+#include "PC/File/FileIO.h"
+
+namespace {
+
+// Output is assembled in blocks of this size and handed to the file in one
+// call each, so a file of 100,000 lines costs a handful of writes.
+constexpr size_t kWriteBlock = 256 * 1024;
+
+const char kFileInfo[] = "FILE_INFO";
+
+bool IsTextKind(int kind) {
+    return kind == RDB_CFG || kind == RDB_INI;
+}
+
+// A key line split into its parts; text points at the line as read, or at
+// its trimmed copy when a comment was cut off.
+struct KeyLine {
+    std::string trimmed;
+    const char* text;
+    const char* equals;
+    const char* comma;  // the first ',', or null
+
+    void Locate(const char* line, size_t len) {
+        text = line;
+        equals = (const char*)std::memchr(line, '=', len);
+        comma = (const char*)std::memchr(line, ',', len);
+    }
+
+    // '#' more than one byte after the '=' starts a comment: the line is cut
+    // there and trimmed of spaces, tabs, CR and LF at both ends.
+    void CutComment(size_t len) {
+        const char* hash = (const char*)std::memchr(text, '#', len);
+        if (hash == nullptr || hash <= equals + 1)
+            return;
+        const char* start = text;
+        const char* end = hash;
+        const char* blanks = " \t\r\n";
+        while (end > start && std::strchr(blanks, end[-1]))
+            end--;
+        while (start < end && std::strchr(blanks, *start))
+            start++;
+        trimmed.assign(start, end);
+        Locate(trimmed.c_str(), trimmed.size());
+    }
+};
+
+}  // namespace
+
+void RDb::ParseText(RFile& file) {
+    RString line;
+    int64_t target = -1;  // the section that receives the keys that follow
+    while (RFile::ReadLine(file, line)) {
+        const char* text = line.c_str();
+        size_t len = std::strlen(text);  // a NUL byte ends the line's content
+        if (len == 0 || text[0] == '#')
+            continue;
+        if (text[0] == '[') {
+            const char* close = (const char*)std::memchr(text, ']', len);
+            if (close != nullptr) {
+                // A header line is only a header: a key taken from it would be
+                // written back as a second header and never found again.
+                AddSection(text + 1, (size_t)(close - text - 1));
+                target = sections.Count() - 1;
+                continue;
+            }
+        }
+        KeyLine key;
+        key.Locate(text, len);
+        if (key.equals == nullptr)
+            continue;
+        bool commaFirst = key.comma != nullptr && key.comma < key.equals;
+        if (!commaFirst)
+            revision = 0;
+        // The type is read from the line as it stands: the decimal between the
+        // first ',' and the first '=', low 8 bits (so "K,035=" is code 35).
+        bool typed = commaFirst && key.comma != text;
+        uint8_t code = typed ? (uint8_t)ParseDecimal32(key.comma + 1) : (uint8_t)RDB_UNTYPED;
+        // A text of code 35 is kept whole: "Player #1" survives a save.
+        if (!(typed && code == RDB_STRING))
+            key.CutComment(len);
+        if (target < 0) {
+            LogError(LOG_CAT_LIBRARY, "Null section, skipping key!!\n");
+            continue;
+        }
+        const char* nameEnd = typed ? key.comma : key.equals;
+        if (nameEnd < key.text)  // the cut moved the comma to the line's start
+            nameEnd = key.text;
+        RDbKey& added = Section((uint32_t)target).AddKey(key.text, (size_t)(nameEnd - key.text));
+        StoreValueFromText(added, code, key.equals + 1);
+    }
+}
+
+int RDb::Read(const char* path, int kind) {
+    if (!R_CHECK(kRDbSource, path!=NULL&&kind>=RDB_BIN_PC&&kind<=RDB_INI))
+        return 0;
+    Clear();
+    if (!IsTextKind(kind))
+        return 0;  // the binary forms belong to game platforms
+    std::string fileName = path;
+    if (fileName.size() < (size_t)PathString::Capacity() && *RFileName::GetFileExt(path) == 0)
+        fileName += RDbFileExt(kind);
+    if (fileName.size() >= (size_t)PathString::Capacity())
+        return 0;
+    RFile file;
+    if (file.Open(fileName.c_str(), RFILE_READ) != 0)
+        return 0;
+    name = fileName.c_str();
+    ParseText(file);
+    // Lookups after a read start from the first section of each name.
+    current = -1;
+    if (revision > 0)
+        revision = GetS32("__rev", kFileInfo, 0);
+    file.Close();
+    return 1;
+}
+
+namespace {
+
+void AppendDecimal(std::string& out, unsigned value) {
+    char digits[12];
+    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+void AppendKeyLine(std::string& out, const RDbKey& key) {
+    const char* keyName = key.Name();
+    if (keyName[0] == '#' || keyName[0] == 0) {
+        // A comment line set by a program, or an empty line.
+        out += keyName;
+    } else if (keyName[0] == ',') {
+        // The typed form would be read back under another name ("," + name +
+        // ",13"); the untyped form keeps the name and the value's text.
+        out += keyName;
+        out += '=';
+        AppendValueText(out, key);
+    } else {
+        out += keyName;
+        out += ',';
+        AppendDecimal(out, key.Type());
+        out += '=';
+        AppendValueText(out, key);
+    }
+    out += "\r\n";
+}
+
+}  // namespace
+
+bool RDb::WriteText(RFile& file) {
+    std::string out;
+    out.reserve(kWriteBlock + 4096);
+    auto flush = [&file, &out]() {
+        bool ok = out.empty() || file.Write(out.data(), (int)out.size());
+        out.clear();
+        return ok;
+    };
+    for (uint32_t s = 0; s < sections.Count(); s++) {
+        const RDbSection& section = Section(s);
+        if (s > 0)
+            out += "\r\n";
+        out += '[';
+        out += section.Name();
+        out += "]\r\n";
+        for (uint32_t k = 0; k < section.KeyCount(); k++) {
+            AppendKeyLine(out, section.Key(k));
+            if (out.size() >= kWriteBlock && !flush())
+                return false;
+        }
+    }
+    return flush();
+}
+
+int RDb::Write(const char* path, int kind) {
+    if (!R_CHECK(kRDbSource, path!=NULL&&kind>=RDB_BIN_PC&&kind<=RDB_INI))
+        return 0;
+    if (sections.Count() == 0)
+        return 1;
+    if (!IsTextKind(kind))
+        return 0;  // the binary forms belong to game platforms
+    std::string fileName = std::string(path) + RDbFileExt(kind);
+    if (fileName.size() >= (size_t)PathString::Capacity())
+        return 0;
+    RFile file;
+    if (file.Open(fileName.c_str(), RFILE_WRITE) != 0)
+        return 0;
+    if (std::strcmp(Section(sections.Count() - 1).Name(), kFileInfo) != 0) {
+        SetS32("__rev", revision, kFileInfo);
+        SetS32("TargetPlatform", kind, kFileInfo);
+    }
+    bool written = WriteText(file);
+    // The target is replaced only when every byte reached the temporary file.
+    bool closed = file.Close();
+    return written && closed ? 1 : 0;
+}
