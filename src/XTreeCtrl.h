@@ -10,6 +10,7 @@
 #include <wx/treectrl.h>
 
 #include <cstdint>
+#include <string>
 
 #include "Common/String/RString.h"
 
