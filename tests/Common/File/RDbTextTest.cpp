@@ -199,6 +199,13 @@ TEST(RDbText, ReadResultAndFileName) {
     EXPECT_EQ(0, db.Read((dir / "missing").c_str(), RDB_INI));
     EXPECT_EQ("rev 1", Dump(db));
     EXPECT_EQ(dir / "junk.ini", db.Name());
+
+    // The binary kinds of game platforms are neither read nor written.
+    WriteBytes(dir / "game.bin.pc", "[S]\n");
+    EXPECT_EQ(0, db.Read((dir / "game").c_str(), RDB_BIN_PC));
+    db.SetS32("k", 1, "S");
+    EXPECT_EQ(0, db.Write((dir / "wii").c_str(), RDB_BIN_WII));
+    EXPECT_FALSE(Exists(dir / "wii.bin.wii"));
 }
 
 TEST(RDbText, ExtensionIsAddedOnReadOnlyWhenThePathHasNone) {
