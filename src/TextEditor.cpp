@@ -87,8 +87,8 @@ bool TextEditor::OnInit() {
     frame->Show();
     SetTopWindow(frame);
     // "scrivane PROJECT.ini" opens the project as "Load Project" does, once
-    // the main loop runs.
-    if (argc > 1)
+    // the main loop runs. Options (the toolkit took its own) are not projects.
+    if (argc > 1 && !argv[1].StartsWith("-"))
         frame->CallAfter(&MainWindow::LoadProject, argv[1]);
     return true;
 }

@@ -1,6 +1,6 @@
 // The main window's project commands: "New Project" and "Load Project" open a
 // project, run the text browser on it modally, and release everything when it
-// closes. Also the window's clean-up of a project still open at destruction.
+// closes.
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -56,12 +56,6 @@ void ExportAfterSave(XTexts* store) {
 }
 
 }  // namespace
-
-MainWindow::~MainWindow() {
-    CloseProjectLanguages();
-    delete m_store;
-    m_store = nullptr;
-}
 
 bool MainWindow::AskProjectFile(const wxString& message, long style, wxString* chosen) {
     wxFileDialog dialog(this, message, "", "", kProjectWildcard, style, wxDefaultPosition,
