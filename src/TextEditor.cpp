@@ -88,7 +88,9 @@ bool TextEditor::OnInit() {
     SetTopWindow(frame);
     // "scrivane PROJECT.ini" opens the project as "Load Project" does, once
     // the main loop runs. Options (the toolkit took its own) are not projects.
-    if (argc > 1 && !argv[1].StartsWith("-"))
-        frame->CallAfter(&MainWindow::LoadProject, argv[1]);
+    // The command line is the one the toolkit gave the running application.
+    const wxAppConsole* running = wxAppConsole::GetInstance();
+    if (running != nullptr && running->argc > 1 && !running->argv[1].StartsWith("-"))
+        frame->CallAfter(&MainWindow::LoadProject, running->argv[1]);
     return true;
 }
