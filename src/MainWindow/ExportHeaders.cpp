@@ -1,0 +1,115 @@
+#include "src/MainWindow/ExportHeaders.h"
+
+#include <algorithm>
+
+#include "PC/File/FileIO.h"
+#include "src/XTexts/EscapeText.h"
+#include "src/XTexts/GroupedTexts.h"
+#include "src/XTexts/LanguageList.h"
+#include "src/XTexts/StorePaths.h"
+#include "src/XTexts/StoreSettings.h"
+#include "src/XTexts/XTexts.h"
+
+namespace {
+
+// Identifiers are padded with tabs to a column of even width w, the smallest
+// even number not below the longest identifier's length.
+size_t ColumnWidth(const std::vector<std::vector<const TextEntry*>>& lists) {
+    size_t longest = 0;
+    for (const auto& list : lists) {
+        for (const TextEntry* entry : list)
+            longest = std::max(longest, (size_t)entry->id.Length());
+    }
+    return (longest + 1) & ~(size_t)1;
+}
+
+// Alignment tabs after an identifier of the given length: one per even
+// column from its end up to w.
+size_t AlignmentTabs(size_t width, size_t length) {
+    return length >= width ? 0 : (width - length + 1) / 2;
+}
+
+std::string UpperName(const char* file) {
+    RString upper = file;
+    if (!upper.IsEmpty())
+        upper.ToUpper();
+    return upper.c_str();
+}
+
+void AppendOpening(std::string& out, const char* file) {
+    std::string upper = UpperName(file);
+    out += "/*" + std::string(79, '_') + "\r\n";
+    out += "  " + std::string(file) + ".h\r\n";
+    out += "  This file has been automatically created with\r\n";
+    out += "  Scrivane\r\n";
+    out += "  " + std::string(GetMakerCredit()) + "\r\n";
+    out += "  " + std::string(77, '_') + "\r\n";
+    out += "*/\r\n";
+    out += "#ifndef __" + upper + "_H__\r\n";
+    out += "#define __" + upper + "_H__\r\n";
+    out += "\r\n";
+}
+
+}  // namespace
+
+std::string HeaderPath(const char* folder, const char* file) {
+    std::string name = file ? file : "";
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return WithSlash(folder ? folder : "") + name + ".h";
+}
+
+namespace {
+
+std::string HeaderText(const XTexts& store, int lang,
+                       const std::vector<std::vector<const TextEntry*>>& lists, size_t width) {
+    std::string out;
+    AppendOpening(out, GetLanguageFile(lang));
+    for (const auto& list : lists) {
+        for (const TextEntry* entry : list) {
+            out += "#define ";
+            out += entry->id.c_str();
+            out.append(AlignmentTabs(width, (size_t)entry->id.Length()), '\t');
+            out += "\t\"";
+            out += EscapeText(entry->Text(lang));
+            out += "\"\r\n";
+        }
+    }
+    out += "\r\n// Number of Texts: " + std::to_string(store.m_entries.Count()) + "\r\n";
+    out += "#endif //__" + UpperName(GetLanguageFile(lang)) + "_H__\r\n";
+    return out;
+}
+
+}  // namespace
+
+std::string HeaderText(const XTexts& store, int lang) {
+    std::vector<std::vector<const TextEntry*>> lists = GroupTexts(store);
+    return HeaderText(store, lang, lists, ColumnWidth(lists));
+}
+
+int ExportHeaders(const XTexts* store, const char* folder, RString* failed) {
+    if (store == nullptr || (store->m_groups.Count() == 0 && store->m_entries.Count() == 0))
+        return 1;
+    std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*store);
+    size_t width = ColumnWidth(lists);
+    int allWritten = 1;
+    for (int lang = 0; lang < GetLanguageCount(); lang++) {
+        std::string path = HeaderPath(folder, GetLanguageFile(lang));
+        bool written = false;
+        if (IsUsablePath(path.c_str())) {
+            std::string text = HeaderText(*store, lang, lists, width);
+            RFile file;
+            if (file.Open(path.c_str(), RFILE_WRITE) == 0) {
+                bool complete = file.Write(text.data(), (int)text.size());
+                written = file.Close() && complete;
+            }
+        }
+        if (!written && allWritten) {
+            allWritten = 0;
+            if (failed)
+                *failed = path.c_str();
+        }
+    }
+    return allWritten;
+}

@@ -1,0 +1,26 @@
+// The C header export: one header per language of ProjectLanguages, in which
+// every text of the store is a #define of its translation. The editor runs it
+// after each save of a loaded project, with its export folder; the
+// command-line tool runs it with the folder it is given.
+#pragma once
+
+#include <string>
+
+#include "Common/String/RString.h"
+
+class XTexts;
+
+// Writes the headers into folder ("" means the current folder). A store
+// without groups and texts writes nothing. Returns 1 when every header was
+// written; otherwise 0, with *failed naming the first header that could not
+// be (the other languages are still written, and a header that fails keeps
+// its former content).
+int ExportHeaders(const XTexts* store, const char* folder, RString* failed = nullptr);
+
+// The path of a language's header: folder, a '/' unless folder is empty or
+// ends in a separator, then the File value with its part from the last '.'
+// replaced by ".h" (".h" appended when it has no '.').
+std::string HeaderPath(const char* folder, const char* file);
+
+// The whole text of one language's header, CR LF line ends included.
+std::string HeaderText(const XTexts& store, int lang);

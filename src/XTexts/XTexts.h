@@ -1,0 +1,98 @@
+// The text store: a project's groups and texts in memory, with their reader
+// and writer. The text folder holds Languages.ini (groups and identifiers) and
+// one file per language of ProjectLanguages (translations, keyed by
+// identifier). The text browser reads and edits the lists directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Common/Core/RList.h"
+#include "Common/String/RString.h"
+
+struct TextGroup {
+    RString name;
+    uint32_t min = 0;  // minimum characters of a translation; 0: none
+    uint32_t max = 0;  // maximum characters of a translation; 0: none
+};
+
+struct TextEntry {
+    // One empty translation per language of ProjectLanguages.
+    TextEntry();
+
+    // Index of the text's group in m_groups. A value that names no group (a
+    // hand-edited file, or a store edited without keeping it in range) is kept
+    // as it is: such a text is saved and exported after every group.
+    int32_t groupID = 0;
+    RString id;
+    // One per language, in the order of ProjectLanguages; a string without
+    // block counts as the empty text.
+    std::vector<RString> texts;
+
+    // Translation lang, or "" when there is none.
+    const char* Text(int lang) const;
+};
+
+// The folder, base name and extension of the file being read or written. Held
+// as bytes and handed to the file system unchanged.
+struct StoreFileName {
+    std::string folder;  // the text folder, ending in a separator unless empty
+    std::string base;
+    std::string ext;  // without dot; empty for none
+    std::string FullPath() const;
+};
+
+class XTexts {
+public:
+    // Runs Open.
+    XTexts(const char* textFolder, int createDefaults);
+    // CloseProjectLanguages, then drops every text and group.
+    ~XTexts();
+    XTexts(const XTexts&) = delete;
+    XTexts& operator=(const XTexts&) = delete;
+
+    // Takes the folder (a trailing separator is allowed), creates it (one
+    // level) when it does not exist, then Load.
+    void Open(const char* textFolder, int createDefaults);
+    // Replaces the whole store by what the files hold. When Languages.ini is
+    // missing, it is written first from the store as it stands (with the six
+    // default groups appended when createDefaults is set).
+    void Load(int createDefaults);
+    // Writes Languages.ini and one file per language. Returns 1 when every
+    // file was written, else 0 with *failed naming the first one that was not
+    // (the store itself is never changed).
+    int Save(RString* failed = nullptr);
+    // Appends a text with an empty identifier and one empty translation per
+    // language; the caller sets its groupID. Null when out of memory.
+    TextEntry* AddText();
+    // Renames entry (ID, ID_00, ID_01, ...) while another text has its id.
+    void MakeUniqueId(TextEntry* entry);
+
+    // The group at index, or null when index names no group. Walks the list.
+    TextGroup* GetGroup(int index);
+    const TextGroup* GetGroup(int index) const;
+    // The text folder, ending in a separator unless empty.
+    const char* GetFolder() const { return m_fileName.folder.c_str(); }
+    // Why the last Open or Load could not use every file ("" when it could):
+    // a path too long for the library, or a count in Languages.ini out of
+    // range. The editor and the tool refuse to go on with such a store,
+    // since saving it would drop what could not be read.
+    const char* LoadProblem() const { return m_loadProblem.c_str(); }
+
+    StoreFileName m_fileName;
+    DLIST<TextGroup> m_groups;
+    DLIST<TextEntry> m_entries;
+    int32_t m_enableGroupProperties = 0;
+
+private:
+    void AppendDefaultGroups();
+    void ReadLanguagesFile(const std::string& path);
+    void ReadTranslations();
+
+    std::string m_loadProblem;
+};
+
+// Counts above this in Languages.ini are refused as damaged: reading them
+// would only exhaust memory.
+constexpr int32_t STORE_MAX_ITEMS = 1 << 24;

@@ -1,0 +1,110 @@
+// The tree of groups and texts with a search row underneath: a search field
+// and a small toolbar to step to the next or previous match, to filter the
+// tree, and to match against translations instead of labels. The control
+// knows nothing of texts: its owner supplies the filtered rebuild and the
+// translation match as callbacks. While an element is dragged beyond the top
+// or bottom edge, the tree scrolls by itself.
+#pragma once
+
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Common/String/RString.h"
+
+class wxPanel;
+class wxTextCtrl;
+class wxToolBar;
+class XTreeCtrl;
+
+// Deletes all elements, creates the root and records it with SetRootItem,
+// refills the tree (only matching texts when filter is not null; by label or,
+// while IsSearchInText, by translation) and returns the element to select,
+// which may be empty.
+typedef wxTreeItemId (*FilterCallback)(XTreeCtrl* tree, const char* filter);
+
+// Non-zero when the element matches the search text (8-bit, zero-terminated).
+typedef int (*TextMatchFunction)(const char* text, const wxTreeItemId& item, void* data);
+
+class XTreeCtrl : public wxTreeCtrl {
+public:
+    // Window and command ids of the search row.
+    enum {
+        ID_SEARCH = 4,  // the search field, and the Ctrl+F command on the tree
+        TOOL_NEXT = 0,
+        TOOL_PREV = 1,
+        TOOL_FILTER = 2,
+        TOOL_SEARCH_IN_TEXT = 3
+    };
+    static constexpr int kScrollInterval = 100;  // ms between auto-scroll ticks
+    static constexpr uint8_t kNoImage = 255;
+
+    XTreeCtrl(wxWindow* parent, const char* imageFolder, long style, wxWindowID id,
+              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    ~XTreeCtrl() override;
+
+    // The panel holding the tree and the search row; the owner lays it out.
+    wxPanel* GetPanel() const { return m_panel; }
+    void SetFilterCallback(FilterCallback callback) { m_filterCallback = callback; }
+    // Adds the "Search in Text" tool; called once, after construction.
+    void SetTextSearch(TextMatchFunction match, void* data);
+    void UpdateLayout();
+    void SetRootItem(const wxTreeItemId& root) { m_root = root; }
+    bool IsSearchInText() const { return m_match != nullptr && m_match == m_textMatch; }
+
+    // Searches the run of siblings from start (each sibling's subtree before
+    // the sibling itself) until an element matches; the match is selected.
+    void SearchFrom(const wxTreeItemId& start, const char* text, bool forward, bool reset);
+    // The next match after item: its following siblings, then those of its
+    // parent and so on up to the top level. With restore, the last match is
+    // kept when nothing else matches.
+    void FindNext(const wxTreeItemId& item, const char* text, bool restore);
+    void FindPrev(const wxTreeItemId& item, const char* text, bool restore);
+
+    void OnSearch(wxCommandEvent& event);
+    void OnNextElement(wxCommandEvent& event);
+    void OnPrevElement(wxCommandEvent& event);
+    void OnFilter(wxCommandEvent& event);
+    void OnFilterTool(wxCommandEvent& event);
+    void OnSearchInTextTool(wxCommandEvent& event);
+    void OnFocusSearch(wxCommandEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnScrollTimer(wxTimerEvent& event);
+
+    wxTextCtrl* GetSearchField() const { return m_text; }
+    wxToolBar* GetToolBar() const { return m_toolbar; }
+    wxTreeItemId GetFoundItem() const { return m_found; }
+    const wxTimer& GetScrollTimer() const { return m_scrollTimer; }
+
+    // Image-list indices of the open and closed folder, set by the owner after
+    // it filled the image list and read back when it creates group elements.
+    uint8_t m_openImage = kNoImage;
+    uint8_t m_closedImage = kNoImage;
+
+private:
+    class Search;
+    void FindSibling(wxTreeItemId item, const char* text, bool restore, bool forward);
+    // The field's text as the 8-bit text the callbacks take.
+    std::string FieldText();
+    void FocusField();
+    // Binds the field's text event to exactly one of OnSearch and OnFilter.
+    void BindFieldTo(bool filter);
+    void AddTool(int id, const wxString& label, const char* image, wxItemKind kind,
+                 const wxString& shortHelp);
+
+    wxTreeItemId m_root;
+    wxPanel* m_panel = nullptr;
+    wxTextCtrl* m_text = nullptr;
+    wxToolBar* m_toolbar = nullptr;
+    wxTreeItemId m_found;
+    TextMatchFunction m_textMatch = nullptr;
+    TextMatchFunction m_match = nullptr;
+    void* m_matchData = nullptr;
+    PathString m_imageFolder;
+    FilterCallback m_filterCallback = nullptr;
+    wxTimer m_scrollTimer;
+
+    wxDECLARE_EVENT_TABLE();
+};
