@@ -25,6 +25,8 @@ namespace {
 const char* const kLanguages[] = {"English", "French", "Italian", "German", "Spanish", "Dutch"};
 constexpr int kGroups = 20;
 constexpr int kRepeats = 3;
+// The raw read is short and noisy: it gets more tries.
+constexpr int kReadRepeats = 10;
 
 void UseSixLanguages() {
     LanguageList list;
@@ -34,9 +36,9 @@ void UseSixLanguages() {
 }
 
 // Best of kRepeats runs, in milliseconds.
-double BestMs(const std::function<void()>& step) {
+double BestMs(const std::function<void()>& step, int repeats = kRepeats) {
     double best = 1e300;
-    for (int r = 0; r < kRepeats; r++) {
+    for (int r = 0; r < repeats; r++) {
         auto start = std::chrono::steady_clock::now();
         step();
         std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
         BuildProject(folder, nTexts);
 
         size_t bytes = 0;
-        double readMs = BestMs([&] { bytes = ReadAllBytes(folder); });
+        double readMs = BestMs([&] { bytes = ReadAllBytes(folder); }, kReadRepeats);
         UseSixLanguages();
         XTexts store(folder.c_str(), 1);
         double loadMs = BestMs([&] { store.Load(1); });

@@ -7,6 +7,8 @@
 
 #include "src/Settings.h"
 #include "src/TextEditor.h"
+#include "src/XTexts/LanguageList.h"
+#include "src/XTexts/XTexts.h"
 
 MainWindow::MainWindow(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
@@ -21,6 +23,12 @@ MainWindow::MainWindow(const wxString& title)
     SetMenuBar(CreateMenus());
     CreateStatusBar(1);
     SetStatusText(wxEmptyString);
+}
+
+MainWindow::~MainWindow() {
+    CloseProjectLanguages();
+    delete m_store;
+    m_store = nullptr;
 }
 
 wxMenuBar* MainWindow::CreateMenus() {

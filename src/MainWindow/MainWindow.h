@@ -18,6 +18,8 @@ enum {
 class MainWindow : public wxFrame {
 public:
     explicit MainWindow(const wxString& title);
+    // Releases a project that is still open: its languages and its store.
+    ~MainWindow() override;
 
     // The store of the open project, owned by this window; null when no
     // project is open. The project commands set and clear it.

@@ -13,6 +13,8 @@
 #include "src/MainWindow/MainWindow.h"
 #include "src/Settings.h"
 #include "src/TextEditor.h"
+#include "src/XTexts/LanguageList.h"
+#include "src/XTexts/XTexts.h"
 
 namespace {
 
@@ -252,6 +254,24 @@ TEST_F(MainWindowTest, CloseBoxDestroysTheWindowWithoutAQuestion) {
     wxYield();
     wxTheApp->ProcessIdle();
     EXPECT_EQ(m_window.get(), nullptr);
+}
+
+TEST_F(MainWindowTest, DestroyingTheWindowReleasesAnOpenProject) {
+    // A project as the project commands leave it while the browser runs.
+    LanguageList languages;
+    languages.Add("English", "English", "eng", "", 1, 2);
+    SetProjectLanguages(languages);
+    wxString folder = wxFileName::CreateTempFileName("scrivane-project");
+    wxRemoveFile(folder);
+    m_window->m_store = new XTexts((folder + "/").utf8_str(), 0);
+    ASSERT_EQ(GetLanguageCount(), 1);
+
+    m_window->Destroy();
+    wxYield();
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(m_window.get(), nullptr);
+    EXPECT_EQ(GetLanguageCount(), 0);
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST_F(MainWindowTest, AboutBoxNamesTheProgramAndItsMaker) {
