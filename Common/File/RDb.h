@@ -113,8 +113,9 @@ public:
 
     const char* Name() const { return name.c_str(); }
     uint32_t KeyCount() const { return keys.Count(); }
-    RDbKey& Key(uint32_t i) { return keys.begin()[i]; }
-    const RDbKey& Key(uint32_t i) const { return keys.begin()[i]; }
+    // Out of range is reported (a stand-in empty key is returned).
+    RDbKey& Key(uint32_t i) { return keys[i]; }
+    const RDbKey& Key(uint32_t i) const { return keys[i]; }
     // The first key of that name, or null.
     RDbKey* FindKey(const char* keyName);
     // Appends a key even when one of that name exists (lookups find the first).
@@ -174,8 +175,9 @@ public:
     const char* Name() const { return name.Data(); }
     int32_t Revision() const { return revision; }
     uint32_t SectionCount() const { return sections.Count(); }
-    RDbSection& Section(uint32_t i) { return sections.begin()[i]; }
-    const RDbSection& Section(uint32_t i) const { return sections.begin()[i]; }
+    // Out of range is reported (a stand-in empty section is returned).
+    RDbSection& Section(uint32_t i) { return sections[i]; }
+    const RDbSection& Section(uint32_t i) const { return sections[i]; }
     // The section the last get or set resolved, or null.
     RDbSection* CurrentSection() { return current < 0 ? nullptr : &Section((uint32_t)current); }
 
