@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kGroups = 20;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 class BenchApp : public wxApp {
 public:

@@ -329,7 +329,7 @@ TEST(CliExample, BundledExampleProjectIsSound) {
     std::string examples = std::string(SCRIVANE_SOURCE_DIR) + "/examples";
     ToolRun run = RunTool(examples, {"check", "Demo.ini"});
     EXPECT_EQ(run.exit, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, "no problems found in Demo.ini (16 texts, 5 languages)\n");
+    EXPECT_EQ(run.out, "no problems found in Demo.ini (36 texts, 5 languages)\n");
 }
 
 }  // namespace
