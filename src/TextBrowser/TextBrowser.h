@@ -134,7 +134,33 @@ protected:
     void OnTextChanged(wxCommandEvent& event);
     void OnEditChar(wxKeyEvent& event);
 
+    // Editing commands of the tree and its popup menus (TextBrowserCommands.cpp,
+    // TextBrowserLabels.cpp).
+    void OnItemRightClick(wxTreeEvent& event);
+    void OnItemEditBegin(wxTreeEvent& event);
+    void OnItemEditEnd(wxTreeEvent& event);
+    void OnTreeKeyDown(wxTreeEvent& event);
+    void OnMenuNewGroup(wxCommandEvent& event);
+    void OnMenuNewText(wxCommandEvent& event);
+    void OnMenuRename(wxCommandEvent& event);
+    void OnMenuDeleteGroup(wxCommandEvent& event);
+    void OnMenuDeleteText(wxCommandEvent& event);
+    void OnMenuMoveTo(wxCommandEvent& event);
+    void OnMenuPropertyGroup(wxCommandEvent& event);
+
 private:
+    void BindEditingCommands();
+    wxMenu* PopupMenuFor(const wxTreeItemId& item);
+    // Opens the label editor on item with the given maximum length.
+    wxTextCtrl* OpenLabelEditor(const wxTreeItemId& item, unsigned long maxLength);
+    void WatchLabelEditor(wxTextCtrl* editor);
+    void OnLabelEditorKey(wxKeyEvent& event);
+    void AcceptGroupName(const wxTreeItemId& item, const std::string& name, bool isNew);
+    void AcceptTextName(const wxTreeItemId& item, const std::string& name, bool isNew);
+    // Removes a new item that got no name, once the label editor is done with it.
+    void RemovePendingItemLater(const wxTreeItemId& item);
+    bool IsInTree(const wxTreeItemId& item) const;
+
     void BuildToolBar(wxWindow* parent);
     void BuildPopupMenus();
     wxNotebook* BuildNotebook(wxWindow* parent, int id);
@@ -165,6 +191,9 @@ private:
     wxString m_lastEditValue;    // the lower control's content before the change
     wxInfoBar* m_notice = nullptr;
     wxString m_noticeText;
+
+    bool m_editByCommand = false;  // the label editor was opened by a command
+    bool m_editEscaped = false;    // Esc was pressed in the label editor
 
     std::unordered_map<std::string, TextEntry*> m_textIndex;
     bool m_textIndexValid = false;

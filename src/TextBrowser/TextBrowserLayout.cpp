@@ -86,6 +86,7 @@ wxBEGIN_EVENT_TABLE(TextBrowser, wxDialog) EVT_CLOSE(TextBrowser::OnClose)
     left->SetSizer(leftSizer);
 
     BuildPopupMenus();
+    BindEditingCommands();
 
     wxSplitterWindow* inner = new wxSplitterWindow(outer, ID_TB_INNER_SPLITTER, wxDefaultPosition,
                                                    wxDefaultSize, 0, "splitter");

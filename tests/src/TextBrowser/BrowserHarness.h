@@ -59,13 +59,18 @@ protected:
         OpenProjectLanguages(project.ProjectPath().c_str());
         store = new XTexts(project.TextFolder().c_str(), true);
         store->m_enableGroupProperties = groupProperties ? 1 : 0;
-        browser = new TextBrowser(nullptr, "", ".", store);
+        browser = MakeBrowser(store);
         browserRef = browser;
         // The generic tree selects its root at its first idle time when nothing
         // is selected; what construction itself left is recorded here.
         selectedAtConstruction = browser->m_tree->GetSelection();
         browser->Show();
         ProcessPending();
+    }
+
+    // The browser under test; a test may give a subclass that records more.
+    virtual TextBrowser* MakeBrowser(XTexts* texts) {
+        return new TextBrowser(nullptr, "", ".", texts);
     }
 
     void TearDown() override {

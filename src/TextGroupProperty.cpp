@@ -1,0 +1,146 @@
+#include "src/TextGroupProperty.h"
+
+#include <wx/display.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+#include <wx/sizer.h>
+
+#include <cstdint>
+
+#include "src/Encoding.h"
+#include "src/TextBrowser/TextBrowser.h"
+#include "src/TextEditor.h"
+#include "src/XTexts/XTexts.h"
+#include "src/XTreeCtrl.h"
+
+namespace {
+
+const char* const kMinRow = "Min Characters";
+const char* const kMaxRow = "Max Characters";
+const char* const kTitle = "Properties of group";
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(TextGroupProperty, wxDialog) wxEND_EVENT_TABLE()
+
+    TextGroupProperty::TextGroupProperty(wxWindow* parent, wxWindowID id, XTexts* store)
+    : wxDialog(parent, id, kTitle, wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW |
+                   wxFRAME_FLOAT_ON_PARENT | wxCLIP_CHILDREN,
+               "dialog"),
+      m_store(store) {
+    SetIcons(ProgramIcons());  // the "korvane" icon
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+
+    m_grid = new wxPropertyGrid(
+        this, id + 1, wxDefaultPosition, wxDefaultSize,
+        wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_DESCRIPTION | wxTAB_TRAVERSAL,
+        "wxPropertyGrid");
+    m_grid->Bind(wxEVT_PG_CHANGED, &TextGroupProperty::OnPropertyChanged, this);
+    m_grid->Append(new wxUIntProperty(kMinRow, kMinRow, wxULongLong(0)));
+    m_grid->Append(new wxUIntProperty(kMaxRow, kMaxRow, wxULongLong(UINT32_MAX)));
+    m_grid->Disable();  // until a group is loaded
+    sizer->Add(m_grid, 1, wxEXPAND);
+
+    // Beside its parent, to the left, but never off the screen.
+    SetSize(220, 180);
+    wxPoint at = GetPosition();
+    if (parent != nullptr)
+        at = parent->GetScreenRect().GetTopLeft();
+    at.x -= GetSize().x;
+    int display = wxDisplay::GetFromWindow(parent != nullptr ? parent : this);
+    wxRect area = wxDisplay(display == wxNOT_FOUND ? 0 : (unsigned)display).GetClientArea();
+    if (at.x < area.GetLeft() && parent != nullptr)
+        at.x = parent->GetScreenRect().GetRight() + 1;  // no room: on its right
+    if (at.x + GetSize().x > area.GetRight())
+        at.x = area.GetRight() - GetSize().x;
+    if (at.x < area.GetLeft())
+        at.x = area.GetLeft();
+    if (at.y < area.GetTop())
+        at.y = area.GetTop();
+    Move(at);
+}
+
+void TextGroupProperty::WatchTree(XTreeCtrl* tree) {
+    tree->Bind(wxEVT_TREE_DELETE_ITEM, &TextGroupProperty::OnTreeItemDeleted, this);
+}
+
+void TextGroupProperty::OnTreeSelChanged(wxTreeEvent& event) {
+    event.Skip();
+    XTreeCtrl* tree = static_cast<XTreeCtrl*>(GetClientData());
+    if (tree == nullptr)
+        return;
+    wxTreeItemId item = tree->GetSelection();
+    if (!item.IsOk())
+        return;
+    TextItemRef* ref = static_cast<TextItemRef*>(tree->GetItemData(item));
+    if (ref == nullptr)
+        return;  // the root, or a new item still without a name
+    if (!ref->IsGroup()) {
+        item = tree->GetItemParent(item);
+        ref = item.IsOk() ? static_cast<TextItemRef*>(tree->GetItemData(item)) : nullptr;
+        if (ref == nullptr)
+            return;
+    }
+    ReleaseGroup();
+    SetTitle("Group: " + tree->GetItemText(item));
+    m_group = m_store->GetGroup(ref->group);
+    if (m_group == nullptr)
+        return;
+    m_groupItem = item;
+    SetRow(kMinRow, m_group->min);
+    SetRow(kMaxRow, m_group->max);
+    m_grid->ClearModifiedStatus();
+    m_grid->Enable();
+}
+
+void TextGroupProperty::OnPropertyChanged(wxPropertyGridEvent& event) {
+    wxPGProperty* property = event.GetProperty();
+    if (m_group == nullptr || property == nullptr)
+        return;
+    // The grid holds numbers wider than a limit: a larger one is taken as the
+    // largest limit there is, and the row shows what was taken.
+    wxULongLong_t typed = m_grid->GetPropertyValueAsULongLong(property);
+    uint32_t value = typed > UINT32_MAX ? UINT32_MAX : (uint32_t)typed;
+    wxString name = property->GetName();
+    if (typed != value)
+        SetRow(name.c_str(), value);
+
+    if (name == kMinRow) {
+        if (m_group->max != 0 && m_group->max < value) {
+            m_group->max = value;
+            SetRow(kMaxRow, value);
+        }
+        m_group->min = value;
+    } else if (name == kMaxRow) {
+        if (m_group->min != 0 && m_group->min > value) {
+            m_group->min = value;
+            SetRow(kMinRow, value);
+        }
+        m_group->max = value;
+    } else {
+        return;
+    }
+    // A changed limit is a change a close asks about.
+    if (TextBrowser* browser = dynamic_cast<TextBrowser*>(GetParent()))
+        browser->m_modified = true;
+}
+
+void TextGroupProperty::OnTreeItemDeleted(wxTreeEvent& event) {
+    event.Skip();
+    if (m_group != nullptr && event.GetItem() == m_groupItem) {
+        ReleaseGroup();
+        SetTitle(kTitle);
+    }
+}
+
+void TextGroupProperty::ReleaseGroup() {
+    m_group = nullptr;
+    m_groupItem = wxTreeItemId();
+    m_grid->Disable();
+}
+
+void TextGroupProperty::SetRow(const char* name, unsigned long value) {
+    m_grid->SetPropertyValue(name, wxULongLong(value));
+}
