@@ -16,6 +16,7 @@
 #include <new>
 
 #include "Common/Debug/Assert.h"
+#include "Common/Debug/Log.h"
 
 const char* const kFileIOSource = "PC/File/FileIO";
 
@@ -268,12 +269,19 @@ bool RFile::Write(const void* data, int n) {
         position += nBytes;
         return true;
     }
-    // Remove the half-written file before reporting: the report may end the
-    // process, and the target must keep its old content with nothing left
-    // beside it.
     writeFailed = true;
     DiscardTemporary();
-    R_CHECK(kFileIOSource, bytesWritten==nBytes && "RFile::Write: error");
+    if (!writable) {
+        // Writing to a file that is not open for writing is a programming error.
+        R_CHECK(kFileIOSource, bytesWritten==nBytes && "RFile::Write: error");
+        return false;
+    }
+    // A short write from the system (a full disk, a lost drive) is not a
+    // programming error: ending the process here would throw away every unsaved
+    // edit. The target keeps its old content, the caller learns it from the
+    // result and tells the user.
+    LogError(LOG_CAT_LIBRARY, "RFile::Write: error (%d of %d bytes written)\n", bytesWritten,
+             nBytes);
     return false;
 }
 

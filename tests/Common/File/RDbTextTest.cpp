@@ -416,7 +416,8 @@ TEST(RDbText, FailedWriteLeavesTheOldFileIntact) {
         result = db.Write((dir / "English").c_str(), RDB_INI);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, savedSignal);
-        EXPECT_EQ(1u, checks.Reports().size());
+        // A full disk fails the write by its result, never through a check.
+        EXPECT_EQ(0u, checks.Reports().size());
     }
     EXPECT_EQ(0, result);
     EXPECT_EQ(old, ReadBytes(dir / "English.ini"));

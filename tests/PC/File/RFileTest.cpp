@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/Debug/Log.h"
 #include "PC/File/FileIO.h"
 #include "tests/Common/CheckCapture.h"
 
@@ -22,14 +23,27 @@ class RFileTest : public CheckCapture {
 protected:
     void SetUp() override {
         CheckCapture::SetUp();
+        savedLog = LogState();
+        loggedErrors.clear();
+        LogState().mask = 0xFFFFFFFFu;
+        LogState().error = RecordError;
         std::string pattern = (fs::temp_directory_path() / "rfile-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
     void TearDown() override {
         fs::remove_all(folder);
+        LogState() = savedLog;
         CheckCapture::TearDown();
     }
+
+    static void RecordError(const char* fmt, va_list args) {
+        RString line;
+        line.FormatArgs(fmt, args);
+        loggedErrors.push_back(line.c_str());
+    }
+    static inline std::vector<std::string> loggedErrors;
+    RLogState savedLog;
 
     std::string PathOf(const char* name) const { return (folder / name).string(); }
 
@@ -255,10 +269,12 @@ TEST_F(RFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
 
         EXPECT_TRUE(Get(target) == old) << "budget " << budget;
         EXPECT_EQ(Entries(), std::vector<std::string>{"English.ini"}) << "budget " << budget;
-        CheckReport report = TakeOnly();  // one report per failed file
-        EXPECT_EQ(report.source, "PC/File/FileIO");
-        EXPECT_EQ(report.expr, "bytesWritten==nBytes && \"RFile::Write: error\"");
-        EXPECT_EQ(report.message, "");
+        // A full disk is no programming error: no check, one line on the error
+        // channel, and the failure in the results.
+        EXPECT_TRUE(Reports().empty()) << "budget " << budget;
+        ASSERT_EQ(loggedErrors.size(), 1u) << "budget " << budget;
+        EXPECT_EQ(loggedErrors[0].rfind("RFile::Write: error", 0), 0u) << loggedErrors[0];
+        loggedErrors.clear();
     }
 }
 
