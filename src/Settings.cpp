@@ -8,6 +8,18 @@
 
 const StringSetting kSettingExportPath = {"ExportPath", ""};
 const NumberSetting kSettingEnableGroupProperties = {"bEnableGroupProperties", 0};
+#ifdef __WINDOWS__
+const StringSetting kSettingVersionControlClient = {
+    "VersionControlClient",
+    "C:/Programmi/TortoiseSVN/bin/TortoiseProc.exe /command:{command} /path:\"{path}\" "
+    "/notempfile"};
+const StringSetting kSettingCharacterMapProgram = {"CharacterMapProgram", "charmap.exe"};
+#else
+const StringSetting kSettingVersionControlClient = {"VersionControlClient",
+                                                    "rabbitvcs {command} {path}"};
+const StringSetting kSettingCharacterMapProgram = {"CharacterMapProgram", "gucharmap"};
+#endif
+const StringSetting kSettingBugTrackerHost = {"BugTrackerHost", "bugs.example.com"};
 
 const char* const kAboutCopyright = "(c) Korvane";
 const char* const kMakerWebSite = "https://www.korvane.example";

@@ -27,6 +27,15 @@ extern const StringSetting kSettingExportPath;
 // Non-zero: the text browser offers the group properties command.
 extern const NumberSetting kSettingEnableGroupProperties;
 
+// The version-control client's command line: split into words first, then
+// {command} becomes "commit" or "update" and {path} the project's text folder,
+// each as (part of) one argument. No shell is involved.
+extern const StringSetting kSettingVersionControlClient;
+// The character map program's command line (no placeholders).
+extern const StringSetting kSettingCharacterMapProgram;
+// Host name of the bug tracker whose report page the "Report a Bug" tool opens.
+extern const StringSetting kSettingBugTrackerHost;
+
 // True when the store holds the value; otherwise *value is the fallback.
 bool ReadSetting(const StringSetting& setting, wxString* value);
 bool ReadSetting(const NumberSetting& setting, int32_t* value);

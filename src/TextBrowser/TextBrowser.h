@@ -85,8 +85,14 @@ public:
     static int MatchTranslation(const char* search, const wxTreeItemId& item, void* browser);
     // Question box: wxYES, wxNO or wxCANCEL.
     int AskUser(const wxString& message, const wxString& caption, bool withCancel);
-    // Appends the bug tracker's tool to the toolbar (version-control tools).
+    // Appends a separator and the "Report a Bug" tool to the toolbar, once.
     void AddBugReportTool();
+    // Runs the version-control client (setting "VersionControlClient") with the
+    // command word and path, and logs what it printed. False when the client
+    // could not be started.
+    bool RunVersionControl(const char* command, const wxString& path);
+    // The folder commit and update act on: the project's text folder.
+    wxString VersionControlFolder() const;
 
     // The store changed its entries or identifiers outside FillTree: the label
     // index used by MatchTranslation is rebuilt on its next use.
@@ -118,6 +124,7 @@ public:
     bool m_newItemPending = false;
     PathString m_rootPath;
     PathString m_resourceFolder;
+    int m_bugReportToolId = wxID_NONE;  // the "Report a Bug" tool, once added
 
 protected:
     void OnClose(wxCloseEvent& event);
@@ -133,6 +140,10 @@ protected:
     void OnSplitterDClick(wxSplitterEvent& event);
     void OnTextChanged(wxCommandEvent& event);
     void OnEditChar(wxKeyEvent& event);
+    void OnToolCommit(wxCommandEvent& event);
+    void OnToolUpdate(wxCommandEvent& event);
+    void OnToolCharMap(wxCommandEvent& event);
+    void OnToolReportBug(wxCommandEvent& event);
 
     // Editing commands of the tree and its popup menus (TextBrowserCommands.cpp,
     // TextBrowserLabels.cpp).
@@ -163,6 +174,10 @@ private:
 
     void BuildToolBar(wxWindow* parent);
     void BuildPopupMenus();
+    void BindExternalTools();
+    // After an update changed the text folder: reload, asking first when edits
+    // would be dropped.
+    void ReloadAfterUpdate();
     wxNotebook* BuildNotebook(wxWindow* parent, int id);
     // Moves a notebook's one text control onto the page being shown.
     static void PlaceTextOnPage(wxNotebook* notebook, wxTextCtrl* control, int page);

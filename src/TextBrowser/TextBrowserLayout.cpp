@@ -181,6 +181,7 @@ void TextBrowser::BuildToolBar(wxWindow* parent) {
     m_toolBar->AddTool(ID_TB_CHARMAP, "", ResourceBitmap("charmap"), wxNullBitmap, wxITEM_NORMAL,
                        "Char Map", "");
     m_toolBar->Realize();
+    BindExternalTools();
 }
 
 void TextBrowser::BuildPopupMenus() {
@@ -236,8 +237,6 @@ int TextBrowser::AskUser(const wxString& message, const wxString& caption, bool 
         style |= wxCANCEL;
     return wxMessageBox(message, caption, style, this);
 }
-
-void TextBrowser::AddBugReportTool() {}
 
 void TextBrowser::OnSplitterDClick(wxSplitterEvent& event) {
     event.Veto();

@@ -20,8 +20,17 @@ bool TextBrowser::SaveStore() {
 }
 
 void TextBrowser::ReloadStore() {
-    m_store->Load(true);
+    m_store->Load(1);
     InvalidateTextIndex();
+    // Files damaged since the project was opened are read only in part: the
+    // user must know before a save writes that part back.
+    const char* problem = m_store->LoadProblem();
+    if (problem[0] != 0) {
+        wxMessageBox(wxString::Format("The project's files could not all be read again:\n%s\n"
+                                      "Saving now would keep only what was read.",
+                                      wxString(problem, *wxConvFileName)),
+                     "Reload", wxOK | wxICON_EXCLAMATION, this);
+    }
 }
 
 void TextBrowser::OnToolSave(wxCommandEvent&) {

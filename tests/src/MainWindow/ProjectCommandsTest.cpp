@@ -142,6 +142,23 @@ TEST_F(ProjectCommandsTest, LoadProjectSavesAndExportsTheHeaders) {
     EXPECT_EQ(GetLanguageCount(), 0);
 }
 
+TEST_F(ProjectCommandsTest, AHeaderThatCannotBeWrittenIsTold) {
+    WriteStandardProject();
+    exportPath = project.folder + "/no such folder";
+    window->answer = project.ProjectPath();
+    wxString caption, message;
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectBrowser([&](TextBrowser* browser) {
+                      wxTEST_DIALOG(EditAndSave(browser, "TXT_START", "!"),
+                                    ExpectMessage(wxID_OK, &caption, &message));
+                  }));
+    EXPECT_EQ(caption, "Export failed");
+    EXPECT_NE(message.Find("English.h"), wxNOT_FOUND);
+    // The texts themselves were saved.
+    EXPECT_NE(ProjectFixture::ReadFile(project.TextFolder() + "English.ini")
+                  .find("TXT_START,35=Start!\r\n"),
+              std::string::npos);
+}
+
 TEST_F(ProjectCommandsTest, NewProjectWritesThePresetsAndExportsNothing) {
     std::string configured = project.ExportFolder();
     WriteSetting(kSettingExportPath, configured);

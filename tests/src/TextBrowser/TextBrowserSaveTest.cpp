@@ -122,6 +122,34 @@ TEST_F(SaveTest, ReloadDropsChangesAndClearsTheFlag) {
     EXPECT_FALSE(browser->m_modified);
 }
 
+TEST_F(SaveTest, FailedSaveIsToldAndKeepsTheChangesMarked) {
+    // A folder in the place of the language file: it cannot be written.
+    wxRemoveFile(englishFile);
+    wxMkdir(englishFile);
+    wxString caption, message;
+    wxTEST_DIALOG(Command(ID_TB_SAVE), ExpectMessage(wxID_OK, &caption, &message));
+    EXPECT_EQ(caption, "Save failed");
+    EXPECT_NE(message.Find("English.ini"), wxNOT_FOUND);
+    EXPECT_TRUE(browser->m_modified);
+    EXPECT_EQ(g_hookCalls, 0);
+
+    // OK does not close over changes that could not be saved.
+    wxTEST_DIALOG(Button(wxID_OK), ExpectMessage(wxID_OK, &caption, &message));
+    ProcessPending();
+    EXPECT_TRUE(browserRef);
+    wxRmdir(englishFile);
+}
+
+TEST_F(SaveTest, ReloadOfDamagedFilesSaysSo) {
+    std::ofstream(project.TextFolder() + "Languages.ini", std::ios::binary)
+        << "[Groups]\r\nNum,13=999999999\r\n";
+    wxString caption, message;
+    wxTEST_DIALOG(Command(ID_TB_RELOAD), ExpectMessage(wxID_OK, &caption, &message));
+    EXPECT_EQ(caption, "Reload");
+    EXPECT_NE(message.Find("999999999"), wxNOT_FOUND);
+    EXPECT_FALSE(browser->m_modified);
+}
+
 TEST_F(SaveTest, EscapeDoesNotClose) {
     wxKeyEvent escape(wxEVT_CHAR_HOOK);
     escape.m_keyCode = WXK_ESCAPE;

@@ -1,0 +1,192 @@
+// "Commit", "Update", "Char Map" and "Report a Bug": the tools that start other
+// programs. Their results are not read, apart from what the version-control
+// client prints, which goes to the diagnostic log, and the files an update
+// changes, which the browser reloads so that a later save cannot undo them.
+#include "src/TextBrowser/TextBrowserTools.h"
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/strconv.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Common/Debug/Log.h"
+#include "src/ExternalProgram.h"
+#include "src/Settings.h"
+#include "src/TextBrowser/TextBrowser.h"
+#include "src/TextEditor.h"
+#include "src/XTreeCtrl.h"
+
+const char* const kVersionControlSeparator =
+    "---------------------------------------------------------------";
+
+namespace {
+
+const char kBugReportPage[] =
+    "/mantis/set_project.php?ref=bug_report_advanced_page.php&project_id=15";
+
+bool OpenInDefaultBrowser(const wxString& address) {
+    return wxLaunchDefaultBrowser(address);
+}
+
+WebPageOpener webPageOpener = OpenInDefaultBrowser;
+
+// What the text folder's files hold, by file name: enough to tell whether a
+// program changed, added or removed any of them.
+typedef std::map<wxString, size_t> FolderSnapshot;
+
+FolderSnapshot SnapshotFolder(const wxString& folder) {
+    FolderSnapshot snapshot;
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return snapshot;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name)) {
+        std::string bytes;
+        wxFFile file(wxFileName(folder, name).GetFullPath(), "rb");
+        if (file.IsOpened()) {
+            char block[65536];
+            size_t got;
+            while ((got = file.Read(block, sizeof(block))) > 0)
+                bytes.append(block, got);
+        }
+        snapshot[name] = std::hash<std::string>()(bytes) ^ bytes.size();
+    }
+    return snapshot;
+}
+
+void LogLines(void (*channel)(uint32_t, const char*, ...), const wxArrayString& lines) {
+    for (const wxString& line : lines)
+        channel(LOG_CAT_EDITOR, "%s", (const char*)line.utf8_str());
+    channel(LOG_CAT_EDITOR, "%s", kVersionControlSeparator);
+}
+
+// The tree item of the text whose identifier is id, or an invalid item.
+wxTreeItemId FindTextItem(XTreeCtrl* tree, const wxTreeItemId& from, const RString& id) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk();
+         child = tree->GetNextChild(from, cookie)) {
+        auto* ref = static_cast<TextItemRef*>(tree->GetItemData(child));
+        if (ref != nullptr && !ref->IsGroup() && ref->text->id == id)
+            return child;
+        wxTreeItemId found = FindTextItem(tree, child, id);
+        if (found.IsOk())
+            return found;
+    }
+    return wxTreeItemId();
+}
+
+}  // namespace
+
+wxString BugReportAddress() {
+    wxString host;
+    ReadSetting(kSettingBugTrackerHost, &host);
+    host.Trim(true).Trim(false);
+    return "http://" + host + kBugReportPage;
+}
+
+WebPageOpener SetWebPageOpener(WebPageOpener opener) {
+    WebPageOpener previous = webPageOpener;
+    webPageOpener = opener != nullptr ? opener : OpenInDefaultBrowser;
+    return previous;
+}
+
+void TextBrowser::BindExternalTools() {
+    Bind(wxEVT_TOOL, &TextBrowser::OnToolCommit, this, ID_TB_COMMIT);
+    Bind(wxEVT_TOOL, &TextBrowser::OnToolUpdate, this, ID_TB_UPDATE);
+    Bind(wxEVT_TOOL, &TextBrowser::OnToolCharMap, this, ID_TB_CHARMAP);
+}
+
+wxString TextBrowser::VersionControlFolder() const {
+    wxFileName folder = wxFileName::DirName(wxString(m_store->GetFolder(), *wxConvFileName));
+    folder.MakeAbsolute();
+    return folder.GetPath();
+}
+
+bool TextBrowser::RunVersionControl(const char* command, const wxString& path) {
+    wxString commandTemplate;
+    ReadSetting(kSettingVersionControlClient, &commandTemplate);
+    ProgramRun run = RunCapturingOutput(
+        FillCommandTemplate(commandTemplate, {{"command", command}, {"path", path}}));
+    if (run.started)
+        LogLines(LogInfo, run.output);
+    else
+        LogLines(LogError, run.errors);
+    return run.started;
+}
+
+void TextBrowser::OnToolCommit(wxCommandEvent&) {
+    RunVersionControl("commit", VersionControlFolder());
+}
+
+void TextBrowser::OnToolUpdate(wxCommandEvent&) {
+    wxString folder = VersionControlFolder();
+    FolderSnapshot before = SnapshotFolder(folder);
+    RunVersionControl("update", folder);
+    if (SnapshotFolder(folder) != before)
+        ReloadAfterUpdate();
+}
+
+void TextBrowser::ReloadAfterUpdate() {
+    if (m_modified) {
+        int answer = AskUser(
+            "The update changed the texts on disk.\n"
+            "Reload them and drop your unsaved changes?\n\n"
+            "No keeps your changes in the editor; saving them will overwrite what the "
+            "update brought in.",
+            "Texts changed on disk", false);
+        if (answer != wxYES)
+            return;
+    }
+    TextItemRef* selected = GetSelectedRef();
+    RString selectedId;
+    if (selected != nullptr && !selected->IsGroup())
+        selectedId = selected->text->id;
+
+    // The tree's records point into the store that is about to be replaced.
+    m_tree->DeleteAllItems();
+    ReloadStore();
+    FillTree(m_tree, nullptr);
+    m_modified = false;
+
+    wxTreeItemId item;
+    if (selected != nullptr)
+        item = FindTextItem(m_tree, m_tree->GetRootItem(), selectedId);
+    if (item.IsOk()) {
+        m_tree->SelectItem(item);
+    } else {
+        m_editNotebook->Disable();
+        m_editText->Disable();
+    }
+    ShowText(m_refText, SelectedLanguage(m_refNotebook));
+    ShowText(m_editText, SelectedLanguage(m_editNotebook));
+}
+
+void TextBrowser::OnToolCharMap(wxCommandEvent&) {
+    wxString commandLine;
+    ReadSetting(kSettingCharacterMapProgram, &commandLine);
+    RunWithWindowsDisabled(FillCommandTemplate(commandLine, {}));
+}
+
+void TextBrowser::AddBugReportTool() {
+    if (m_toolBar == nullptr || m_bugReportToolId != wxID_NONE)
+        return;
+    m_bugReportToolId = wxWindow::NewControlId();
+    m_toolBar->AddSeparator();
+    m_toolBar->AddTool(m_bugReportToolId, "", LoadResourceBitmap("TB_Mantis"), wxNullBitmap,
+                       wxITEM_NORMAL, "Report a Bug", "");
+    Bind(wxEVT_TOOL, &TextBrowser::OnToolReportBug, this, m_bugReportToolId);
+    m_toolBar->Realize();
+}
+
+void TextBrowser::OnToolReportBug(wxCommandEvent&) {
+    wxBusyCursor busy;
+    webPageOpener(BugReportAddress());
+}
