@@ -371,14 +371,12 @@ TEST_F(ToolsTest, ReportBugToolIsAddedOnceLastBehindASeparatorAndOpensTheTracker
         SettingOverride host(kSettingBugTrackerHost, "tracker.korvane.test");
         Command(last->GetId());
     }
+    Command(last->GetId());  // the setting as shipped
     SetWebPageOpener(previous);
+    const char page[] = "/mantis/set_project.php?ref=bug_report_advanced_page.php&project_id=15";
     EXPECT_EQ(g_openedAddresses,
-              std::vector<wxString>{"http://tracker.korvane.test/mantis/set_project.php?ref="
-                                    "bug_report_advanced_page.php&project_id=15"});
-}
-
-TEST(BugTracker, DefaultHost) {
-    EXPECT_STREQ(kSettingBugTrackerHost.fallback, "bugs.example.com");
+              (std::vector<wxString>{wxString("http://tracker.korvane.test") + page,
+                                     wxString("http://bugs.example.com") + page}));
 }
 
 // Records the toolkit's error messages instead of showing them.
