@@ -45,6 +45,10 @@ wxBEGIN_EVENT_TABLE(TextGroupProperty, wxDialog) wxEND_EVENT_TABLE()
 
     // Beside its parent, to the left, but never off the screen.
     SetSize(220, 180);
+    // At this width the centred splitter would cut the labels: they get the
+    // room they need, the numbers the rest.
+    Layout();
+    m_grid->SetSplitterLeft();
     wxPoint at = GetPosition();
     if (parent != nullptr)
         at = parent->GetScreenRect().GetTopLeft();
