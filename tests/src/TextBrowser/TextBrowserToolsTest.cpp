@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Common/Debug/Log.h"
+#include "Common/String/RString.h"
 #include "src/ExternalProgram.h"
 #include "src/Settings.h"
 #include "src/TextBrowser/TextBrowserTools.h"
@@ -23,13 +24,9 @@ std::vector<std::string> g_infoLines;
 std::vector<std::string> g_errorLines;
 
 void Record(std::vector<std::string>* lines, const char* fmt, va_list args) {
-    va_list measure;
-    va_copy(measure, args);
-    int length = FormatTextLengthV(fmt, measure);
-    va_end(measure);
-    std::vector<char> text((size_t)(length > 0 ? length : 0) + 1, 0);
-    FormatV(text.data(), fmt, args);
-    lines->push_back(text.data());
+    RString text;
+    text.FormatArgs(fmt, args);
+    lines->push_back(text.c_str());
 }
 void RecordInfo(const char* fmt, va_list args) {
     Record(&g_infoLines, fmt, args);
