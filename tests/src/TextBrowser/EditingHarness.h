@@ -46,7 +46,10 @@ protected:
         wxCommandEvent command(wxEVT_MENU, id);
         command.SetEventObject(browser);
         browser->ProcessWindowEvent(command);
-        ProcessPending();
+        // With a label editor open nothing is processed until the edit is
+        // finished: a focus change on the shared test display would end it.
+        if (Editor() == nullptr)
+            ProcessPending();
     }
     void PressKeyInTree(int keyCode) {
         wxKeyEvent key(wxEVT_KEY_DOWN);

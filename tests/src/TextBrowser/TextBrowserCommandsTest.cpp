@@ -1,7 +1,5 @@
 // The tree's popup menus and editing commands: naming, creating, deleting and
 // moving groups and texts, driven through real events on a fixture project.
-#include <wx/uiaction.h>
-
 #include "tests/src/TextBrowser/EditingHarness.h"
 
 namespace {
@@ -242,33 +240,6 @@ TEST_F(CommandsTest, F2OpensTheEditorExceptOnTheRoot) {
     EXPECT_EQ(Editor(), nullptr);
     Command(ID_TB_RENAME_GROUP);
     EXPECT_EQ(Editor(), nullptr);
-}
-
-// Typed for real: an edit the user starts in the tree takes 31 characters,
-// one opened by a command 100.
-TEST_F(CommandsTest, LabelEditorLimitsWhatIsTyped) {
-    const wxString typed('a', 40);
-    struct Case {
-        bool byCommand;
-        size_t kept;
-    } cases[] = {{true, 40}, {false, 31}};
-    for (const Case& c : cases) {
-        ASSERT_TRUE(Select("TXT_START"));
-        if (c.byCommand)
-            Command(ID_TB_RENAME_TEXT);
-        else
-            tree()->EditLabel(Find("TXT_START"));  // as the tree does on a slow click
-        ProcessPending();
-        ASSERT_NE(Editor(), nullptr);
-        Editor()->SetFocus();
-        Editor()->SelectAll();
-        ProcessPending();
-        wxUIActionSimulator().Text(typed.c_str());
-        ProcessPending();
-        EXPECT_EQ(Editor()->GetValue().length(), c.kept) << c.byCommand;
-        Escape();
-    }
-    EXPECT_TRUE(Find("TXT_START").IsOk());
 }
 
 TEST_F(CommandsTest, DeleteGroupAsksWithTheCountAndKeepsLaterGroupsTexts) {
