@@ -52,7 +52,10 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
     for (auto* node = store->m_groups.Head(); node != nullptr; node = node->next, index++) {
         wxString name = Cp1252ToWx(node->data.name.c_str());
         groupItems.push_back(AddGroupItem(tree, root, name, (int16_t)index));
-        browser->m_moveToMenu->Append(ID_TB_MOVE_TO_FIRST + index, name, "");
+        // A group name is shown as typed: '&' is no mnemonic and a tab no accelerator.
+        wxString label = wxControl::EscapeMnemonics(name);
+        label.Replace("\t", " ");
+        browser->m_moveToMenu->Append(ID_TB_MOVE_TO_FIRST + index, label, "");
     }
     tree->SortChildren(root);
     browser->m_textMenu->Append(ID_TB_MOVE_TO, "Move to...", browser->m_moveToMenu, "");

@@ -107,6 +107,14 @@ TEST_F(BrowserTest, PropertyEntryFollowsTheStoreFlagAtConstruction) {
     EXPECT_EQ(browser->m_groupMenu->FindItemByPosition(3)->GetItemLabel(), "Property");
 }
 
+TEST_F(BrowserTest, MoveToEntriesShowGroupNamesAsTyped) {
+    Open(TwoLanguages(), {{"R&D\tTeam", 0, 0}, {"Menu", 0, 0}}, {});
+    wxMenuItem* entry = browser->m_moveToMenu->FindItem(ID_TB_MOVE_TO_FIRST);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetItemLabelText(), "R&D Team");
+    EXPECT_FALSE(entry->GetAccel());
+}
+
 TEST_F(BrowserTest, OneLanguageGivesOnePageEach) {
     Open({{"English", "English"}}, {{"Menu", 0, 0}}, {{"TXT_A", 0, {"A"}}});
     EXPECT_EQ(browser->m_refNotebook->GetPageCount(), 1u);
