@@ -52,7 +52,7 @@ private:
     long long count = 0;
 };
 
-struct Spec {
+struct Conversion {
     char fill = ' ';
     int width = 0;
     char conversion = 0;
@@ -70,18 +70,18 @@ char* UnsignedDigits(unsigned long long value, unsigned base, char* end) {
     return p;
 }
 
-void PutUnsigned(Sink& sink, const Spec& spec, unsigned long long value, unsigned base) {
+void PutUnsigned(Sink& sink, const Conversion& conv, unsigned long long value, unsigned base) {
     char digits[64];
     char* end = digits + sizeof digits;
     char* first = UnsignedDigits(value, base, end);
     size_t n = (size_t)(end - first);
-    sink.Pad(spec.fill, spec.width, n);
+    sink.Pad(conv.fill, conv.width, n);
     sink.Put(first, n);
 }
 
 // The width counts the sign; zero fill goes between the sign and the digits,
 // any other fill before the sign.
-void PutSigned(Sink& sink, const Spec& spec, int value) {
+void PutSigned(Sink& sink, const Conversion& conv, int value) {
     bool negative = value < 0;
     unsigned long long magnitude =
         negative ? 0ull - (unsigned long long)(long long)value : (unsigned long long)value;
@@ -89,23 +89,23 @@ void PutSigned(Sink& sink, const Spec& spec, int value) {
     char* end = digits + sizeof digits;
     char* first = UnsignedDigits(magnitude, 10, end);
     size_t n = (size_t)(end - first) + (negative ? 1 : 0);
-    if (spec.fill == '0') {
+    if (conv.fill == '0') {
         if (negative)
             sink.Put('-');
-        sink.Pad('0', spec.width, n);
+        sink.Pad('0', conv.width, n);
     } else {
-        sink.Pad(spec.fill, spec.width, n);
+        sink.Pad(conv.fill, conv.width, n);
         if (negative)
             sink.Put('-');
     }
     sink.Put(first, (size_t)(end - first));
 }
 
-void PutText(Sink& sink, const Spec& spec, const char* text) {
+void PutText(Sink& sink, const Conversion& conv, const char* text) {
     if (text == nullptr)
         text = "(null)";
     size_t n = std::strlen(text);
-    sink.Pad(' ', spec.width, n);
+    sink.Pad(' ', conv.width, n);
     sink.Put(text, n);
 }
 
@@ -114,13 +114,13 @@ void PutText(Sink& sink, const Spec& spec, const char* text) {
 // after the point are taken from the sum in single precision. Where single
 // precision puts the sum outside its integer part (values beyond about 2^24),
 // the digits come from the double sum instead, so they are always digits.
-void PutFixed(Sink& sink, const Spec& spec, double value, int precision) {
+void PutFixed(Sink& sink, const Conversion& conv, double value, int precision) {
     if (value < 0.0)
         sink.Put('-');
     double magnitude = std::fabs(value);
     if (!std::isfinite(magnitude)) {
         const char* word = std::isnan(magnitude) ? "nan" : "inf";
-        sink.Pad(spec.fill, spec.width, 3);
+        sink.Pad(conv.fill, conv.width, 3);
         sink.Put(word, 3);
         return;
     }
@@ -136,7 +136,7 @@ void PutFixed(Sink& sink, const Spec& spec, double value, int precision) {
 
     char integerText[400];
     int n = std::snprintf(integerText, sizeof integerText, "%.0f", integerPart);
-    sink.Pad(spec.fill, spec.width, (size_t)n);
+    sink.Pad(conv.fill, conv.width, (size_t)n);
     sink.Put(integerText, (size_t)n);
     sink.Put('.');
     if (precision == 0)
@@ -150,16 +150,16 @@ void PutFixed(Sink& sink, const Spec& spec, double value, int precision) {
 
 // Reads '0'/'@' fill, width and ".digit" precision after a '%'. Returns the
 // position of the conversion letter, or null for a malformed precision.
-const char* ParseSpec(const char* p, Spec& spec, int& precision) {
+const char* ParseSpec(const char* p, Conversion& conv, int& precision) {
     if (*p == '0' || *p == '@')
-        spec.fill = *p++;
+        conv.fill = *p++;
     while (*p >= '0' && *p <= '9') {
-        if (spec.width < kMaxWidth)
-            spec.width = spec.width * 10 + (*p - '0');
+        if (conv.width < kMaxWidth)
+            conv.width = conv.width * 10 + (*p - '0');
         p++;
     }
-    if (spec.width > kMaxWidth)
-        spec.width = kMaxWidth;
+    if (conv.width > kMaxWidth)
+        conv.width = kMaxWidth;
     if (*p == '.') {
         p++;
         if (*p < '0' || *p > '9')
@@ -178,8 +178,8 @@ bool Run(Sink& sink, const char* fmt, va_list args) {
             sink.Put(*p);
             continue;
         }
-        Spec spec;
-        p = ParseSpec(p + 1, spec, precision);
+        Conversion conv;
+        p = ParseSpec(p + 1, conv, precision);
         if (p == nullptr)
             return false;
         switch (*p) {
@@ -190,22 +190,22 @@ bool Run(Sink& sink, const char* fmt, va_list args) {
                 sink.Put((char)va_arg(args, int));
                 break;
             case 'd':
-                PutSigned(sink, spec, va_arg(args, int));
+                PutSigned(sink, conv, va_arg(args, int));
                 break;
             case 'u':
-                PutUnsigned(sink, spec, va_arg(args, unsigned), 10);
+                PutUnsigned(sink, conv, va_arg(args, unsigned), 10);
                 break;
             case 'x':
-                PutUnsigned(sink, spec, va_arg(args, unsigned), 16);
+                PutUnsigned(sink, conv, va_arg(args, unsigned), 16);
                 break;
             case 'o':
-                PutUnsigned(sink, spec, va_arg(args, unsigned), 8);
+                PutUnsigned(sink, conv, va_arg(args, unsigned), 8);
                 break;
             case 's':
-                PutText(sink, spec, va_arg(args, const char*));
+                PutText(sink, conv, va_arg(args, const char*));
                 break;
             case 'f':
-                PutFixed(sink, spec, va_arg(args, double), precision);
+                PutFixed(sink, conv, va_arg(args, double), precision);
                 break;
             default:  // unknown letters, length modifiers and a '%' at the end
                 return false;

@@ -78,7 +78,7 @@ protected:
     wxWeakRef<AnsweredMainWindow> m_window;
 };
 
-struct MenuItemSpec {
+struct ExpectedMenuItem {
     int id;  // wxID_SEPARATOR for a separator
     const char* label;
     const char* help;
@@ -86,28 +86,28 @@ struct MenuItemSpec {
     int accelKey;  // 0: no accelerator
 };
 
-void ExpectMenu(wxMenu* menu, const std::vector<MenuItemSpec>& expected) {
+void ExpectMenu(wxMenu* menu, const std::vector<ExpectedMenuItem>& expected) {
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->GetMenuItemCount(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        const MenuItemSpec& spec = expected[i];
+        const ExpectedMenuItem& want = expected[i];
         wxMenuItem* item = menu->FindItemByPosition(i);
-        SCOPED_TRACE(spec.label);
-        if (spec.id == wxID_SEPARATOR) {
+        SCOPED_TRACE(want.label);
+        if (want.id == wxID_SEPARATOR) {
             EXPECT_TRUE(item->IsSeparator());
             continue;
         }
-        EXPECT_EQ(item->GetId(), spec.id);
+        EXPECT_EQ(item->GetId(), want.id);
         EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
-        EXPECT_EQ(item->GetItemLabel().BeforeFirst('\t'), spec.label);
-        EXPECT_EQ(item->GetHelp(), spec.help);
+        EXPECT_EQ(item->GetItemLabel().BeforeFirst('\t'), want.label);
+        EXPECT_EQ(item->GetHelp(), want.help);
         wxAcceleratorEntry* accel = item->GetAccel();
-        if (spec.accelKey == 0) {
+        if (want.accelKey == 0) {
             EXPECT_EQ(accel, nullptr);
         } else {
             ASSERT_NE(accel, nullptr);
-            EXPECT_EQ(accel->GetFlags(), spec.accelFlags);
-            EXPECT_EQ(accel->GetKeyCode(), spec.accelKey);
+            EXPECT_EQ(accel->GetFlags(), want.accelFlags);
+            EXPECT_EQ(accel->GetKeyCode(), want.accelKey);
             delete accel;
         }
     }
