@@ -109,7 +109,16 @@ std::string XliffText(const ExchangeDocument& document) {
     }
     std::ostringstream out;
     xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    // A reader turns a carriage return written as such into a line feed, so
+    // a CR LF of a text would come back as LF: it is written as a character
+    // reference. pugixml writes element text's carriage returns as they are
+    // (attributes' it escapes), and its indentation has none of its own.
+    std::string text = out.str();
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text)
+        escaped += c == '\r' ? std::string("&#13;") : std::string(1, c);
+    return escaped;
 }
 
 bool ReadXliff(const std::string& bytes, ImportFile& file, std::string* problem) {
