@@ -1,6 +1,5 @@
 #include "src/Exchange/CsvFormat.h"
 
-#include <cctype>
 #include <vector>
 
 const char* const kCsvHeadings[6] = {"id", "group", "min", "max", "source", "target"};
@@ -90,16 +89,10 @@ bool SplitRecords(const std::string& text, std::vector<Record>& records, std::st
     return true;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = (char)std::tolower((unsigned char)c);
-    return text;
-}
-
 int Column(const Record& headings, std::initializer_list<const char*> names) {
     for (size_t i = 0; i < headings.size(); i++) {
         for (const char* name : names) {
-            if (Lower(headings[i]) == name)
+            if (AsciiLower(headings[i]) == name)
                 return (int)i;
         }
     }

@@ -1,11 +1,11 @@
 #include "src/Exchange/Exchange.h"
 
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
 #include "PC/File/FileIO.h"
 #include "src/Exchange/CsvFormat.h"
+#include "src/Exchange/ExchangeText.h"
 #include "src/Exchange/PoFormat.h"
 #include "src/Exchange/XliffFormat.h"
 #include "src/XTexts/StorePaths.h"
@@ -17,10 +17,7 @@ std::string Extension(const std::string& path) {
     size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return "";
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext)
-        c = (char)std::tolower((unsigned char)c);
-    return ext;
+    return AsciiLower(path.substr(dot + 1));
 }
 
 bool ReadWhole(const std::string& path, std::string& bytes) {

@@ -1,6 +1,5 @@
 #include "src/Exchange/ExchangeText.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "src/Encoding.h"
@@ -9,12 +8,6 @@
 #include "src/XTexts/XTexts.h"
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = (char)std::tolower((unsigned char)c);
-    return text;
-}
 
 // Three-letter codes (bibliographic and terminology forms) of the languages a
 // game is most often translated into, with their two-letter codes: CAT tools
@@ -32,10 +25,18 @@ const CodePair kLanguageCodes[] = {
 };
 
 std::string PrimarySubtag(const std::string& code) {
-    return Lower(code.substr(0, code.find_first_of("-_@.")));
+    return AsciiLower(code.substr(0, code.find_first_of("-_@.")));
 }
 
 }  // namespace
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+    }
+    return text;
+}
 
 std::string Cp1252ToUtf8(const std::string& bytes) {
     return std::string(Cp1252ToWx(bytes.c_str()).utf8_str());
@@ -63,11 +64,11 @@ bool Utf8ToCp1252(const std::string& utf8, std::string& out, std::string* why) {
 }
 
 int FindLanguage(const std::string& name) {
-    std::string wanted = Lower(name);
+    std::string wanted = AsciiLower(name);
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         const LanguageInfo& info = ProjectLanguages[lang];
         for (const char* value : {info.File.Data(), info.Name.Data(), info.Prefix.Data()}) {
-            if (*value != 0 && Lower(value) == wanted)
+            if (*value != 0 && AsciiLower(value) == wanted)
                 return lang;
         }
     }
@@ -77,7 +78,7 @@ int FindLanguage(const std::string& name) {
 std::string LanguageCode(int lang) {
     std::string prefix = ProjectLanguages[lang].Prefix.Data();
     for (const CodePair& pair : kLanguageCodes) {
-        if (Lower(prefix) == pair.three)
+        if (AsciiLower(prefix) == pair.three)
             return pair.two;
     }
     return prefix.empty() ? std::string(GetLanguageFile(lang)) : prefix;
@@ -86,7 +87,7 @@ std::string LanguageCode(int lang) {
 bool DeclaresLanguage(const std::string& declared, int lang) {
     std::string subtag = PrimarySubtag(declared);
     return subtag == PrimarySubtag(LanguageCode(lang)) ||
-           subtag == Lower(ProjectLanguages[lang].Prefix.Data());
+           subtag == AsciiLower(ProjectLanguages[lang].Prefix.Data());
 }
 
 ExchangeDocument BuildExchangeDocument(const XTexts& store, int lang, int source,

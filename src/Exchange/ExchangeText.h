@@ -15,6 +15,9 @@ std::string Cp1252ToUtf8(const std::string& bytes);
 // UTF-8 or holds a character Windows-1252 has no place for.
 bool Utf8ToCp1252(const std::string& utf8, std::string& out, std::string* why);
 
+// text with its ASCII letters in lower case.
+std::string AsciiLower(std::string text);
+
 // The language whose File value, Name or Prefix is name (ASCII letters
 // compared without case); -1 when none is.
 int FindLanguage(const std::string& name);
