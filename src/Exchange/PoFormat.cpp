@@ -158,6 +158,16 @@ bool ReadableCharset(const std::string& charset) {
            charset == "US-ASCII" || charset == "CHARSET";
 }
 
+// The library's message_free (gettext 0.21) forgets msgctxt, while setting a
+// new one frees the old: every context is cleared before the file is freed.
+void FreeFile(po_file_t po) {
+    po_message_iterator_t iterator = po_message_iterator(po, nullptr);
+    while (po_message_t message = po_next_message(iterator))
+        po_message_set_msgctxt(message, nullptr);
+    po_message_iterator_free(iterator);
+    po_file_free(po);
+}
+
 void ReadMessages(po_file_t po, ImportFile& file) {
     po_message_iterator_t iterator = po_message_iterator(po, nullptr);
     while (po_message_t message = po_next_message(iterator)) {
@@ -190,7 +200,7 @@ bool PoText(const ExchangeDocument& document, std::string& out, std::string* pro
     po_message_iterator_free(iterator);
     std::string path = TemporaryPath();
     bool written = !path.empty() && GuardedWrite(po, path.c_str());
-    po_file_free(po);
+    FreeFile(po);
     if (written) {
         std::ifstream in(path, std::ios::binary);
         out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -210,21 +220,23 @@ bool ReadPo(const std::string& path, ImportFile& file, std::string* problem) {
         // After a fatal error the library's state is not safe to free; after
         // a plain error it is.
         if (po != nullptr)
-            po_file_free(po);
+            FreeFile(po);
         if (problem)
             *problem = path + ": not a readable PO file (" + gFirstError + ")";
         return false;
     }
-    const char* header = po_file_domain_header(po, nullptr);
+    // The library hands out a copy of the header, ours to free.
+    char* header = const_cast<char*>(po_file_domain_header(po, nullptr));
     std::string charset = Charset(header);
+    file.language = Field(header, "Language");
+    std::free(header);
     if (!ReadableCharset(charset)) {
-        po_file_free(po);
+        FreeFile(po);
         if (problem)
             *problem = path + ": the PO file is in " + charset + "; only UTF-8 is read";
         return false;
     }
-    file.language = Field(header, "Language");
     ReadMessages(po, file);
-    po_file_free(po);
+    FreeFile(po);
     return true;
 }
