@@ -33,7 +33,7 @@ const CommandInfo kCommands[] = {
      "  echo 'Game/*.ini merge=scrivane' >> .gitattributes\n"
      "For Subversion, name the tool itself as diff3 program (it takes diff3's\n"
      "arguments, and leaves other files to diff3):\n"
-     "  svn update --diff3-cmd /usr/bin/scrivane-cli"},
+     "  svn update --diff3-cmd scrivane-cli"},
     {"diff", "OLD NEW", 2,
      "Lists what changed between two versions of one file of a text folder, one\n"
      "change per line: groups added, removed or changed, texts added, removed or\n"
