@@ -77,6 +77,8 @@ int RunCli(const std::vector<std::string>& args) {
             return CLI_UNUSABLE;
         }
     }
+    if (std::string(command->name) == "diff" && operands.size() == 7)
+        return CommandGitDiff(operands);
     if ((int)operands.size() != command->argumentCount) {
         ReportUnusable(std::string(command->name) + ": expects " + command->arguments);
         PrintCommandUsage(*command);

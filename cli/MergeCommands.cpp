@@ -69,6 +69,18 @@ int RunSystemDiff3(const std::vector<std::string>& args) {
     return Unusable("diff3 could not be started");
 }
 
+std::string Diff(const std::string& oldPath, const std::string& newPath,
+                 std::vector<std::string>& lines) {
+    std::vector<FolderFile> files;
+    std::string reason = ReadAll({oldPath, newPath}, files);
+    return reason.empty() ? DiffFolderFiles(files[0], files[1], lines) : reason;
+}
+
+void PrintLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        std::printf("%s\n", ToTerminal(line).c_str());
+}
+
 }  // namespace
 
 int CommandMergeFile(const std::string& base, const std::string& ours, const std::string& theirs,
@@ -81,16 +93,22 @@ int CommandMergeFile(const std::string& base, const std::string& ours, const std
 }
 
 int CommandDiff(const std::string& oldPath, const std::string& newPath) {
-    std::vector<FolderFile> files;
     std::vector<std::string> lines;
-    std::string reason = ReadAll({oldPath, newPath}, files);
-    if (reason.empty())
-        reason = DiffFolderFiles(files[0], files[1], lines);
+    std::string reason = Diff(oldPath, newPath, lines);
     if (!reason.empty())
         return Unusable(reason);
-    for (const std::string& line : lines)
-        std::printf("%s\n", ToTerminal(line).c_str());
+    PrintLines(lines);
     return lines.empty() ? CLI_OK : CLI_PROBLEMS;
+}
+
+int CommandGitDiff(const std::vector<std::string>& operands) {
+    std::vector<std::string> lines;
+    std::string reason = Diff(operands[1], operands[4], lines);
+    if (!reason.empty())
+        return Unusable(reason);
+    std::printf("%s\n", ToTerminal(operands[0]).c_str());
+    PrintLines(lines);
+    return CLI_OK;
 }
 
 bool TakeOutputOption(std::vector<std::string>& operands, std::string& output) {

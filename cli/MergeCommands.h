@@ -9,6 +9,11 @@
 int CommandMergeFile(const std::string& base, const std::string& ours, const std::string& theirs,
                      const std::string& output);
 int CommandDiff(const std::string& oldPath, const std::string& newPath);
+// The diff as Git's external diff command: "PATH OLD-FILE OLD-HEX OLD-MODE
+// NEW-FILE NEW-HEX NEW-MODE" (/dev/null for a file added or removed). A
+// heading line with the path, then the changes; exit 0 with or without them,
+// since Git stops at an external diff that fails.
+int CommandGitDiff(const std::vector<std::string>& operands);
 
 // Removes "-o FILE" from operands into output. False when -o has no file.
 bool TakeOutputOption(std::vector<std::string>& operands, std::string& output);

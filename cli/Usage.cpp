@@ -38,7 +38,12 @@ const CommandInfo kCommands[] = {
      "Lists what changed between two versions of one file of a text folder, one\n"
      "change per line: groups added, removed or changed, texts added, removed or\n"
      "moved to another group (Languages.ini), translations added, removed or\n"
-     "changed (a language file). Exits with 1 when there is a change."},
+     "changed (a language file). Exits with 1 when there is a change.\n"
+     "Git's external diff calls it with seven arguments (PATH OLD-FILE OLD-HEX\n"
+     "OLD-MODE NEW-FILE NEW-HEX NEW-MODE): it then prints PATH before the changes\n"
+     "and exits with 0. Set up with:\n"
+     "  git config diff.scrivane.command \"scrivane-cli diff\"\n"
+     "  echo 'Game/*.ini diff=scrivane' >> .gitattributes"},
 };
 
 }  // namespace

@@ -138,6 +138,8 @@ std::string CommonKind(const std::vector<const FolderFile*>& files, FolderFileKi
 
 std::string ReadFolderFile(const std::string& path, FolderFile& file) {
     file = FolderFile();
+    if (path == "/dev/null")  // how Git names the side of an added or removed file
+        return "";
     std::error_code error;
     if (!fs::is_regular_file(fs::path(path), error))
         return Refused(path, "no such file");

@@ -86,6 +86,12 @@ TEST_F(MergeCliTest, DiffListsChangesAndExitsWithOneWhenThereAreAny) {
     run = RunTool(dir.Path(), {"diff", "base", "base"});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out, "");
+
+    // As Git's external diff, for a file the commit adds.
+    run = RunTool(dir.Path(), {"diff", "Game/English.ini", "/dev/null", ".", ".", "theirs",
+                               "0123abc", "100644"});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, "Game/English.ini\nadded C: \"c\"\nadded B: \"b\"\nadded A: \"a\"\n");
 }
 
 // Subversion calls its diff3 program as "-E -m -L MINE-LABEL -L OLDER-LABEL

@@ -148,16 +148,22 @@ TEST_F(VcsMergeTest, GitRunsTheMergeDriverFromItsAttributes) {
         Run(clone, "git config pull.rebase false");
         // The set-up the README gives.
         Run(clone, "git config merge.scrivane.driver \"scrivane-cli merge-file %O %A %B -o %A\"");
+        Run(clone, "git config diff.scrivane.command \"scrivane-cli diff\"");
     };
     Run(dir.Path(), "git clone -q origin.git one");
     configure(one);
     WriteProject(one);
-    WriteBytes(one + "/.gitattributes", "Game/*.ini merge=scrivane\n");
+    WriteBytes(one + "/.gitattributes", "Game/*.ini merge=scrivane diff=scrivane\n");
     Run(one, "git add -A && git commit -q -m start && git push -q origin main");
     Run(dir.Path(), "git clone -q origin.git two");
     configure(two);
 
     EditFirst(one);
+    EXPECT_EQ(Run(one, "git diff"),
+              "Game/English.ini\nadded TXT_OPTIONS: \"Options\"\n"
+              "changed TXT_START: \"Start\" -> \"Begin\"\n"
+              "Game/French.ini\nadded TXT_OPTIONS: \"Options\"\n"
+              "Game/Languages.ini\nadded TXT_OPTIONS in group \"Menu\"\n");
     Run(one, "git commit -q -a -m first && git push -q origin main");
     EditSecond(two);
     Run(two, "git commit -q -a -m second");
