@@ -85,7 +85,6 @@ void ReadTranslations(RDb& db, FolderFile& file) {
         // Through the getter the store reads with, so that a value reads the same.
         std::string text = UnescapeText(db.GetString(id.c_str(), "Texts", ""));
         file.translations.emplace_back(id, text);
-        texts = db.FindSection("Texts");
     }
 }
 
