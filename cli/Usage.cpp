@@ -24,8 +24,8 @@ const CommandInfo kCommands[] = {
     {"merge-file", "BASE OURS THEIRS [-o OUT]", 3,
      "Three-way merge of one file of a text folder (Languages.ini or a language\n"
      "file) by meaning: texts by identifier, groups by name. Both sides' changes\n"
-     "are kept; indices and counts are rebuilt. The result, written as the\n"
-     "editor's save writes it, goes to OUT (which may be OURS) or to stdout. A\n"
+     "are kept; indices and counts are rebuilt. The result, in the form the\n"
+     "editor's save writes, goes to OUT (which may be OURS) or to stdout. A\n"
      "conflict (both sides changed one item differently, or one deleted what the\n"
      "other changed) keeps OURS and is listed on stderr as \"ID: ours ... /\n"
      "theirs ...\"; the exit status is then 1. As a Git merge driver:\n"

@@ -1,7 +1,7 @@
 // One file of a text folder on its own, without its project: Languages.ini
 // (groups and identifiers) or a language file (translations by identifier).
 // The merge and diff commands read such files, compare them by meaning and
-// write the result in exactly the bytes the store's save gives.
+// write the result through the store's own fill code.
 #pragma once
 
 #include <cstdint>

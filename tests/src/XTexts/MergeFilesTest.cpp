@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <sstream>
 
 #include "src/XTexts/FolderFile.h"
@@ -206,6 +208,13 @@ TEST(MergeFiles, LanguageFilesMergeByIdentifier) {
         {"both add texts", "A=a", "B=b A=a", "C=c A=a", "C=c B=b A=a", {}},
         {"one side changes a text", "A=a B=b", "A=x B=b", "A=a B=b", "A=x B=b", {}},
         {"a changed text moved on the other side", "B=b A=a", "B=b A=x", "A=a B=b", "A=x B=b", {}},
+        // Menu holds A, B (and E), Hud C, D: OURS moves A to Hud.
+        {"one side moves a text, the other adds one",
+         "D=d C=c B=b A=a",
+         "D=d C=c A=a B=b",
+         "D=d C=c E=e B=b A=a",
+         "D=d C=c A=a E=e B=b",
+         {}},
         {"same change on both", "A=a", "A=x", "A=x", "A=x", {}},
         {"different changes",
          "A=a B=b",
@@ -315,6 +324,135 @@ TEST(TextDiff, ListsChangesByMeaning) {
     ASSERT_EQ(DiffFolderFiles(Translations("A=a B=b"), Translations("B=b A=a"), lines), "");
     EXPECT_TRUE(lines.empty());
     EXPECT_NE(DiffFolderFiles(Translations("A=a"), Languages("Menu |"), lines), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A project's content as the editor edits it, one language.
+struct Project {
+    std::vector<std::string> groups;
+    struct Text {
+        std::string id;
+        int group;
+        std::string text;
+    };
+    std::vector<Text> texts;
+};
+
+// Every store ends by emptying the project's languages: each sets them first.
+void SaveProject(const Project& project, const std::string& folder) {
+    fs::create_directory(folder);
+    UseLanguages({"English"});
+    XTexts store(folder.c_str(), 0);
+    for (const std::string& group : project.groups)
+        AddGroup(store, group.c_str());
+    for (const Project::Text& text : project.texts)
+        AddEntry(store, text.id.c_str(), text.group, {text.text.c_str()});
+    ASSERT_EQ(store.Save(), 1);
+}
+
+// Edits texts whose number has parity side (changes a translation, moves a
+// text to another group or deletes it), then adds a group and texts.
+Project Edit(Project project, int side, std::mt19937& random) {
+    std::vector<Project::Text> kept;
+    for (size_t i = 0; i < project.texts.size(); i++) {
+        Project::Text text = project.texts[i];
+        int action = (int)(i % 2) == side ? (int)(random() % 4) : 3;
+        if (action == 0)
+            text.text += "_" + std::to_string(side);
+        if (action == 1)
+            text.group = (text.group + 1 + (int)(random() % 3)) % 4;
+        if (action != 2)
+            kept.push_back(text);
+    }
+    project.texts = kept;
+    std::string prefix = side == 0 ? "OURS" : "THEIRS";
+    project.groups.push_back(prefix + "_GROUP");
+    for (int k = 0; k < 4; k++) {
+        int group = (int)(random() % project.groups.size());
+        project.texts.push_back({prefix + "_" + std::to_string(k), group, prefix});
+    }
+    return project;
+}
+
+std::vector<std::string> SortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::map<std::string, std::string> Meaning(const std::string& folder) {
+    std::map<std::string, std::string> meaning;
+    UseLanguages({"English"});
+    XTexts store(folder.c_str(), 0);
+    for (auto* node = store.m_entries.Head(); node; node = node->next) {
+        const TextGroup* group = store.GetGroup(node->data.groupID);
+        meaning[node->data.id.c_str()] =
+            std::string(group ? group->name.c_str() : "?") + ":" + node->data.Text(0);
+    }
+    return meaning;
+}
+
+TEST(MergeFiles, RandomEditsOfDifferentTextsKeepBothSidesWork) {
+    for (unsigned seed = 1; seed <= 10; seed++) {
+        TempDir dir;
+        std::mt19937 random(seed);
+        Project base;
+        base.groups = {"Menu", "Hud", "Data", "Help"};
+        for (int i = 0; i < 16; i++)
+            base.texts.push_back({"TXT_" + std::to_string(i), (int)(random() % 4), "t"});
+        Project ours = Edit(base, 0, random), theirs = Edit(base, 1, random);
+        SaveProject(base, dir / "base");
+        SaveProject(ours, dir / "ours");
+        SaveProject(theirs, dir / "theirs");
+        fs::create_directory(dir / "merged");
+        for (const char* name : {"/Languages.ini", "/English.ini"}) {
+            FolderFile files[3];
+            const char* sides[] = {"base", "ours", "theirs"};
+            for (int i = 0; i < 3; i++)
+                ASSERT_EQ(ReadFolderFile(dir / sides[i] + name, files[i]), "");
+            MergeOutcome outcome;
+            ASSERT_EQ(MergeFolderFiles(files[0], files[1], files[2], outcome), "");
+            EXPECT_TRUE(outcome.conflicts.empty()) << seed << name << outcome.conflicts[0];
+            ASSERT_EQ(WriteFolderFile(outcome.merged, dir / "merged" + name), "");
+        }
+        // Each text as the side that edited it left it.
+        std::map<std::string, std::string> expected = Meaning(dir / "base"), merged;
+        std::map<std::string, std::string> mine = Meaning(dir / "ours"),
+                                           other = Meaning(dir / "theirs");
+        for (int i = 0; i < 16; i++) {
+            std::string id = "TXT_" + std::to_string(i);
+            auto& edited = i % 2 == 0 ? mine : other;
+            if (edited.count(id) == 0)
+                expected.erase(id);
+            else
+                expected[id] = edited[id];
+        }
+        for (auto* side : {&mine, &other}) {
+            for (const auto& [id, meaning] : *side) {
+                if (id.rfind("TXT_", 0) != 0)
+                    expected[id] = meaning;
+            }
+        }
+        EXPECT_EQ(Meaning(dir / "merged"), expected) << seed;
+        // Saving the merged project again changes no byte of Languages.ini.
+        // A language file alone cannot tell which group its texts are in,
+        // which decides their order: saving may reorder its lines, no more.
+        std::string languages = ReadBytes(dir / "merged/Languages.ini");
+        std::string english = ReadBytes(dir / "merged/English.ini");
+        {
+            UseLanguages({"English"});
+            XTexts store((dir / "merged").c_str(), 0);
+            ASSERT_EQ(store.Save(), 1);
+        }
+        EXPECT_EQ(ReadBytes(dir / "merged/Languages.ini"), languages) << seed;
+        EXPECT_EQ(SortedLines(ReadBytes(dir / "merged/English.ini")), SortedLines(english)) << seed;
+    }
 }
 
 }  // namespace
