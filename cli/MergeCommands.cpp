@@ -2,13 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 #include "cli/Cli.h"
 #include "cli/Console.h"
 #include "src/XTexts/FolderFile.h"
 #include "src/XTexts/MergeFiles.h"
+#include "src/XTexts/StorePaths.h"
 #include "src/XTexts/TextDiff.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -81,6 +87,44 @@ void PrintLines(const std::vector<std::string>& lines) {
         std::printf("%s\n", ToTerminal(line).c_str());
 }
 
+// The names of the .ini files in folder.
+std::set<std::string> IniFiles(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator item(fs::path(folder), error), end; !error && item != end;
+         item.increment(error)) {
+        if (item->path().extension() == ".ini")
+            names.insert(item->path().filename().string());
+    }
+    return names;
+}
+
+// Every .ini file of either folder, Languages.ini first; a file only one
+// folder holds is compared with an empty one. The name of each file that
+// changed, then its changes.
+int DiffTextFolders(const std::string& oldFolder, const std::string& newFolder) {
+    std::set<std::string> names = IniFiles(oldFolder), newNames = IniFiles(newFolder);
+    names.insert(newNames.begin(), newNames.end());
+    std::vector<std::string> order(names.begin(), names.end());
+    std::stable_partition(order.begin(), order.end(),
+                          [](const std::string& name) { return name == "Languages.ini"; });
+    bool changed = false;
+    for (const std::string& name : order) {
+        std::string before = WithSlash(oldFolder) + name, after = WithSlash(newFolder) + name;
+        std::error_code error;
+        std::vector<std::string> lines;
+        std::string reason = Diff(fs::exists(before, error) ? before : "/dev/null",
+                                  fs::exists(after, error) ? after : "/dev/null", lines);
+        if (!reason.empty())
+            return Unusable(reason);
+        if (!lines.empty())
+            std::printf("%s\n", ToTerminal(name).c_str());
+        PrintLines(lines);
+        changed = changed || !lines.empty();
+    }
+    return changed ? CLI_PROBLEMS : CLI_OK;
+}
+
 }  // namespace
 
 int CommandMergeFile(const std::string& base, const std::string& ours, const std::string& theirs,
@@ -93,6 +137,12 @@ int CommandMergeFile(const std::string& base, const std::string& ours, const std
 }
 
 int CommandDiff(const std::string& oldPath, const std::string& newPath) {
+    std::error_code error;
+    bool oldFolder = fs::is_directory(fs::path(oldPath), error);
+    if (oldFolder != fs::is_directory(fs::path(newPath), error))
+        return Unusable("diff: OLD and NEW must both be files or both be text folders");
+    if (oldFolder)
+        return DiffTextFolders(oldPath, newPath);
     std::vector<std::string> lines;
     std::string reason = Diff(oldPath, newPath, lines);
     if (!reason.empty())

@@ -87,6 +87,23 @@ TEST_F(MergeCliTest, DiffListsChangesAndExitsWithOneWhenThereAreAny) {
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out, "");
 
+    // Two text folders: each changed file by name, Languages.ini first.
+    fs::create_directory(dir / "old");
+    fs::create_directory(dir / "new");
+    WriteBytes(dir / "old/English.ini", ReadBytes(dir / "base"));
+    WriteBytes(dir / "new/English.ini", ReadBytes(dir / "ours"));
+    WriteBytes(dir / "new/French.ini", LanguageFile({"A,35=un"}));
+    WriteBytes(dir / "old/Languages.ini", CrLf({"[Groups]", "0,35=Menu", "Num,13=1"}));
+    WriteBytes(dir / "new/Languages.ini", CrLf({"[Groups]", "0,35=Main", "Num,13=1"}));
+    run = RunTool(dir.Path(), {"diff", "old", "new"});
+    EXPECT_EQ(run.exit, 1) << run.err;
+    EXPECT_EQ(run.out,
+              "Languages.ini\nadded group \"Main\" (min 0, max 0)\nremoved group \"Menu\"\n"
+              "English.ini\nchanged A: \"a\" -> \"ours\"\nFrench.ini\nadded A: \"un\"\n");
+    run = RunTool(dir.Path(), {"diff", "old", "base"});
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.err.find("both be files or both be text folders"), std::string::npos);
+
     // As Git's external diff, for a file the commit adds.
     run = RunTool(dir.Path(), {"diff", "Game/English.ini", "/dev/null", ".", ".", "theirs",
                                "0123abc", "100644"});
