@@ -175,8 +175,9 @@ bool TakeOutputOption(std::vector<std::string>& operands, std::string& output) {
 }
 
 bool IsDiff3Call(const std::vector<std::string>& args) {
-    return !args.empty() && args[0].size() > 1 && args[0][0] == '-' && args[0][1] != '-' &&
-           args[0] != "-h";
+    bool option = !args.empty() && args[0].size() > 1 && args[0][0] == '-' && args[0] != "-h";
+    return option && (std::find(args.begin(), args.end(), "-m") != args.end() ||
+                      std::find(args.begin(), args.end(), "--merge") != args.end());
 }
 
 int RunDiff3(const std::vector<std::string>& args) {

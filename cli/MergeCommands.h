@@ -18,7 +18,8 @@ int CommandGitDiff(const std::vector<std::string>& operands);
 // Removes "-o FILE" from operands into output. False when -o has no file.
 bool TakeOutputOption(std::vector<std::string>& operands, std::string& output);
 
-// Whether args are a diff3 call (Subversion's diff3-cmd): diff3 options first.
+// Whether args are a diff3 merge call (Subversion's diff3-cmd): options
+// first, -m (or --merge) among them.
 bool IsDiff3Call(const std::vector<std::string>& args);
 // "-E -m [-L LABEL]... MINE OLDER YOURS": the merge of MINE (ours) and YOURS
 // (theirs) from OLDER (base) on stdout. Files that are not of a text folder

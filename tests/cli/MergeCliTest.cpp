@@ -127,6 +127,11 @@ TEST_F(MergeCliTest, Diff3CallMergesTextFolderFilesAndPassesOthersToDiff3) {
     run = RunTool(dir.Path(), args);
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out, "one!\ntwo\nthree!\n");
+
+    // Without -m it is no merge call: an unknown command.
+    run = RunTool(dir.Path(), {"-E", "mine.txt", "old.txt", "yours.txt"});
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.err.find("unknown command '-E'"), std::string::npos) << run.err;
 }
 
 }  // namespace
