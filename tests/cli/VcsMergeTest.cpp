@@ -171,6 +171,25 @@ TEST_F(VcsMergeTest, GitRunsTheMergeDriverFromItsAttributes) {
     EXPECT_EQ(pulled.find("CONFLICT"), std::string::npos) << pulled;
     EXPECT_EQ(Run(two, "git status --porcelain"), "");
     ExpectBothSides(two);
+
+    // Both change one translation: Git reports the conflict the tool found,
+    // and the file holds OURS without conflict markers.
+    Run(two, "git commit -q -a -m resaved --allow-empty && git push -q origin main");
+    Run(one, "git pull -q origin main");
+    EditProject(one + "/Game.ini",
+                [](XTexts& store) { FindText(store, "HUD_SCORE")->texts[0] = "Points"; });
+    Run(one, "git commit -q -a -m points && git push -q origin main");
+    EditProject(two + "/Game.ini",
+                [](XTexts& store) { FindText(store, "HUD_SCORE")->texts[0] = "Total"; });
+    Run(two, "git commit -q -a -m total");
+    ToolRun pull = RunShell(two, environment + "git pull -q origin main");
+    EXPECT_NE(pull.exit, 0);
+    EXPECT_NE(pull.err.find("HUD_SCORE: ours \"Total\" / theirs \"Points\""), std::string::npos)
+        << pull.err;
+    EXPECT_EQ(Run(two, "git status --porcelain"), "UU Game/English.ini\n");
+    std::string english = ReadBytes(two + "/Game/English.ini");
+    EXPECT_NE(english.find("\r\nHUD_SCORE,35=Total\r\n"), std::string::npos) << english;
+    EXPECT_EQ(english.find("<<<<"), std::string::npos) << english;
 }
 
 TEST_F(VcsMergeTest, SubversionRunsTheToolAsItsDiff3Program) {
