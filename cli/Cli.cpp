@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "cli/MergeCommands.h"
 #include "cli/Usage.h"
 
 namespace {
@@ -18,8 +19,12 @@ bool IsUnknownOption(const std::string& arg) {
 }
 
 int RunCommand(const CommandInfo& command, const std::vector<std::string>& operands,
-               const CliOptions& options) {
+               const CliOptions& options, const std::string& output) {
     std::string name = command.name;
+    if (name == "merge-file")
+        return CommandMergeFile(operands[0], operands[1], operands[2], output);
+    if (name == "diff")
+        return CommandDiff(operands[0], operands[1]);
     if (name == "export-po" || name == "export-xliff" || name == "export-csv")
         return CommandExportTranslation(operands[0], operands[1], operands[2], name.substr(7),
                                         options);
@@ -80,6 +85,8 @@ int RunCli(const std::vector<std::string>& args) {
         PrintUsage();
         return CLI_UNUSABLE;
     }
+    if (IsDiff3Call(args))
+        return RunDiff3(args);
     if (IsHelp(args[0])) {
         PrintUsage();
         return CLI_OK;
@@ -91,6 +98,12 @@ int RunCli(const std::vector<std::string>& args) {
         return CLI_UNUSABLE;
     }
     std::vector<std::string> rest(args.begin() + 1, args.end());
+    std::string output;
+    if (std::string(command->name) == "merge-file" && !TakeOutputOption(rest, output)) {
+        ReportUnusable("merge-file: -o expects a file name");
+        PrintCommandUsage(*command);
+        return CLI_UNUSABLE;
+    }
     for (const std::string& arg : rest) {
         if (IsHelp(arg)) {
             PrintCommandUsage(*command);
@@ -105,10 +118,12 @@ int RunCli(const std::vector<std::string>& args) {
         PrintCommandUsage(*command);
         return CLI_UNUSABLE;
     }
+    if (std::string(command->name) == "diff" && operands.size() == 7)
+        return CommandGitDiff(operands);
     if ((int)operands.size() != command->argumentCount) {
         ReportUnusable(std::string(command->name) + ": expects " + command->arguments);
         PrintCommandUsage(*command);
         return CLI_UNUSABLE;
     }
-    return RunCommand(*command, operands, options);
+    return RunCommand(*command, operands, options, output);
 }

@@ -1,10 +1,12 @@
-// Running the command-line tool as a program from the tests, and looking at
-// what it left in a folder.
+// Running the command-line tool, or any shell command, as a program from a
+// test: exit status, stdout and stderr.
 #pragma once
 
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,17 +25,23 @@ inline std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-// Runs program in folder with the given arguments.
-inline ToolRun RunProgram(const std::string& folder, const std::string& program,
-                          const std::vector<std::string>& args) {
+// Runs the shell command line in folder.
+inline ToolRun RunShell(const std::string& folder, const std::string& commandLine) {
     TempDir capture;
-    std::string command = "cd " + Quoted(folder) + " && " + Quoted(program);
-    for (const std::string& arg : args)
-        command += " " + Quoted(arg);
-    command += " >" + Quoted(capture / "out") + " 2>" + Quoted(capture / "err");
+    std::string command = "cd " + Quoted(folder) + " && " + commandLine + " >" +
+                          Quoted(capture / "out") + " 2>" + Quoted(capture / "err") + " </dev/null";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture / "out"),
             ReadBytes(capture / "err")};
+}
+
+// Runs program in folder with the given arguments.
+inline ToolRun RunProgram(const std::string& folder, const std::string& program,
+                          const std::vector<std::string>& args) {
+    std::string command = Quoted(program);
+    for (const std::string& arg : args)
+        command += " " + Quoted(arg);
+    return RunShell(folder, command);
 }
 
 // Runs the tool in folder with the given arguments.
