@@ -246,6 +246,8 @@ public:
     // What the counters below the two notebooks say.
     wxString GetEditCounter() const;
     wxString GetRefCounter() const;
+    // Does the lower counter show its length outside the group's limits?
+    bool EditCounterWarns() const;
 
 private:
     // Hooks. After the edit control, the selection or a page changed:

@@ -152,6 +152,10 @@ wxString TextBrowser::GetEditCounter() const {
     return m_editCounter != nullptr ? m_editCounter->GetLabel() : wxString();
 }
 
+bool TextBrowser::EditCounterWarns() const {
+    return m_editCounter != nullptr && m_editCounter->GetForegroundColour() == kOutOfRangeColour;
+}
+
 wxString TextBrowser::GetRefCounter() const {
     return m_refCounter != nullptr ? m_refCounter->GetLabel() : wxString();
 }
