@@ -21,9 +21,9 @@ namespace {
 
 const wxColour kOutOfRangeColour(192, 0, 0);
 
-// "17", "17 / max 24", "1 / min 2", "1 / min 2, max 24".
+// "17 characters", "17 characters / max 24", "1 character / min 2, max 24".
 wxString CounterText(size_t length, const TextGroup* group) {
-    wxString text = wxString::Format("%zu", length);
+    wxString text = wxString::Format(length == 1 ? "%zu character" : "%zu characters", length);
     if (group == nullptr || (group->min == 0 && group->max == 0))
         return text;
     wxString limits;
@@ -61,7 +61,8 @@ void PlaceBelow(wxStaticText* counter, wxTextCtrl* control) {
         return;
     if (counterAt >= 0)
         sizer->Detach(counter);
-    sizer->Add(counter, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    // Clear of the tab strip, whose selection mark reaches into the page.
+    sizer->Add(counter, 0, wxEXPAND | wxALL, 4);
     page->Layout();
 }
 

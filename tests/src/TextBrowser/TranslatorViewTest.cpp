@@ -9,6 +9,7 @@
 
 #include "src/MainWindow/MainWindow.h"
 #include "src/Settings.h"
+#include "src/TextEditor.h"
 #include "tests/src/TextBrowser/BrowserHarness.h"
 
 namespace {
@@ -61,7 +62,11 @@ private:
 
 class TranslatorViewTest : public ::testing::Test {
 protected:
-    void SetUp() override { WriteGame(project); }
+    void SetUp() override {
+        WriteGame(project);
+        exportPath = project.ExportFolder();  // where a save's headers go
+    }
+    void TearDown() override { exportPath.clear(); }
 
     // "Load Project" from the main window; drive runs on the browser it shows
     // modally, in place of the modal loop (the tests' dialog hook), with the
@@ -151,13 +156,13 @@ TEST_F(TranslatorViewTest, CountersAndTabCountsFollowTyping) {
         EXPECT_EQ(browser->GetEditCounter(), "");  // nothing selected
         EditInFrench();
         ASSERT_TRUE(Select("TXT_QUIT"));
-        EXPECT_EQ(browser->GetRefCounter(), "4 / max 10");
-        EXPECT_EQ(browser->GetEditCounter(), "0 / max 10");
+        EXPECT_EQ(browser->GetRefCounter(), "4 characters / max 10");
+        EXPECT_EQ(browser->GetEditCounter(), "0 characters / max 10");
 
         FocusEditEnd();
         Keys("Quitter");
         EXPECT_EQ(French("TXT_QUIT"), "Quitter");
-        EXPECT_EQ(browser->GetEditCounter(), "7 / max 10");
+        EXPECT_EQ(browser->GetEditCounter(), "7 characters / max 10");
         EXPECT_EQ(FrenchTab(), wxString::FromUTF8("Fran\xC3\xA7"
                                                   "ais 4/5"));
         // Both notebooks show the tab counts.
@@ -167,20 +172,21 @@ TEST_F(TranslatorViewTest, CountersAndTabCountsFollowTyping) {
 
         // Hud's minimum: one character is outside, two are inside.
         ASSERT_TRUE(Select("HUD_LIVES"));
-        EXPECT_EQ(browser->GetEditCounter(), "4 / min 2");
+        EXPECT_EQ(browser->GetEditCounter(), "4 characters / min 2");
         browser->m_editText->SelectAll();
         Key(WXK_DELETE);
         Keys("V");
-        EXPECT_EQ(browser->GetEditCounter(), "1 / min 2");
+        EXPECT_EQ(browser->GetEditCounter(), "1 character / min 2");
         EXPECT_TRUE(browser->EditCounterWarns());
         Keys("i");
-        EXPECT_EQ(browser->GetEditCounter(), "2 / min 2");
+        EXPECT_EQ(browser->GetEditCounter(), "2 characters / min 2");
         EXPECT_FALSE(browser->EditCounterWarns());
         EXPECT_EQ(French("HUD_LIVES"), "Vi");
         wxCommandEvent save(wxEVT_MENU, ID_TB_SAVE);
         browser->GetEventHandler()->ProcessEvent(save);
     });
-    // The Save tool wrote what was typed.
+    // The Save tool wrote what was typed, and the headers went where they go.
+    EXPECT_TRUE(ProjectFixture::Exists(project.ExportFolder() + "/French.h"));
     EXPECT_NE(ProjectFixture::ReadFile(project.TextFolder() + "French.ini")
                   .find("TXT_QUIT,35=Quitter\r\n"),
               std::string::npos);
