@@ -231,8 +231,12 @@ private:
 public:
     // Does the translation of entry in language need the translator: empty,
     // outside its group's limits, or with a warning against the reference
-    // language (the upper notebook's)?
+    // language?
     bool NeedsTranslation(const TextEntry& entry, int language) const;
+    // The language a translation in language is compared with: the upper
+    // notebook's, or the project's first language when the upper notebook
+    // shows language itself; -1 when there is none to compare with.
+    int ReferenceLanguage(int language) const;
     // Selects the next (previous) text in tree order that needs translation,
     // wrapping; false when there is none or the length check kept the
     // selection.

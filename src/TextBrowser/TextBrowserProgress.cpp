@@ -35,10 +35,16 @@ bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language) const {
     const TextGroup* group = m_store->GetGroup(entry.groupID);
     if (group != nullptr && (length < group->min || (group->max != 0 && length > group->max)))
         return true;
-    int reference = SelectedLanguage(m_refNotebook);
-    const char* referenceText = reference == language ? "" : TranslationOf(&entry, reference);
+    const char* referenceText = TranslationOf(&entry, ReferenceLanguage(language));
     return MayHaveWarning(text, referenceText) &&
            !TranslationWarnings(text, referenceText, "").empty();
+}
+
+int TextBrowser::ReferenceLanguage(int language) const {
+    int reference = SelectedLanguage(m_refNotebook);
+    if (reference == language)
+        reference = 0;
+    return reference == language || reference >= GetLanguageCount() ? -1 : reference;
 }
 
 void TextBrowser::RefreshProgress() {

@@ -164,11 +164,10 @@ wxString TextBrowser::GetRefCounter() const {
 void TextBrowser::UpdateProblemNotice() {
     TextItemRef* ref = GetSelectedRef();
     int language = SelectedLanguage(m_editNotebook);
-    int reference = SelectedLanguage(m_refNotebook);
+    int reference = ReferenceLanguage(language);
     std::vector<std::string> warnings;
     if (ref != nullptr && !ref->IsGroup()) {
-        const char* referenceText =
-            reference == language ? "" : TranslationOf(ref->text, reference);
+        const char* referenceText = TranslationOf(ref->text, reference);
         warnings = TranslationWarnings(TranslationOf(ref->text, language), referenceText,
                                        reference >= 0 ? GetLanguageName(reference) : "");
     }

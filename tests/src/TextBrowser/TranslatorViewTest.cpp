@@ -202,6 +202,13 @@ TEST_F(TranslatorViewTest, F8GoesThroughTheMarkedTextsInTreeOrder) {
         EXPECT_FALSE(Marked("TXT_START"));
         EXPECT_TRUE(Marked("TXT_QUIT"));  // missing
         EXPECT_TRUE(Marked("TXT_HELP"));
+        // With French above as well, French is still compared with the first
+        // language.
+        browser->m_refNotebook->SetSelection(1);
+        ProcessPending();
+        EXPECT_TRUE(Marked("HUD_SCORE"));
+        browser->m_refNotebook->SetSelection(0);
+        ProcessPending();
 
         browser->m_tree->SetFocus();
         ProcessPending();
