@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Takes the README's picture of the text browser: the example project with a
+# Takes the README's pictures of the text browser: the example project with a
 # few French texts missing, opened on a private display, French as the edited
-# language, F8 pressed to reach the first text to translate and a few
-# characters typed. Needs Xvfb, xdotool and ImageMagick (scripts/setup-deps.sh).
-# Usage: scripts/screenshot-browser.sh [OUTPUT.png]
+# language; F8 reaches a text with a problem (text-browser-warning.png), F8
+# again the first missing one, which gets a few characters (text-browser.png).
+# Needs Xvfb, xdotool and ImageMagick (scripts/setup-deps.sh).
+# Usage: scripts/screenshot-browser.sh [OUTPUT_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="${1:-docs/screenshots/text-browser.png}"
+out="${1:-docs/screenshots}"
 work="$(mktemp -d)"
 display=":$((90 + RANDOM % 9))"
 app_pid=""
@@ -42,18 +43,25 @@ xvfb_pid=$!
 sleep 1
 DISPLAY="$display" XDG_CONFIG_HOME="$work/config" HOME="$work" ./build/scrivane "$work/Demo.ini" &
 app_pid=$!
-sleep 3
-window="$(DISPLAY="$display" xdotool search --name 'Scrivane - Demo.ini' | head -1)"
+window=""
+for _ in $(seq 40); do
+  window="$(DISPLAY="$display" xdotool search --name 'Scrivane - Demo.ini' 2>/dev/null | head -1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+[ -n "$window" ] || { echo "the browser did not open" >&2; exit 1; }
+sleep 1
 DISPLAY="$display" xdotool windowfocus --sync "$window"
 # F8 stops at the text with the problem, then at the first missing one,
 # which gets its first characters.
 DISPLAY="$display" xdotool key F8
-sleep 0.5
+sleep 1
+DISPLAY="$display" import -window "$window" "$out/text-browser-warning.png"
 DISPLAY="$display" xdotool key F8
 sleep 0.5
 DISPLAY="$display" xdotool mousemove --window "$window" 500 330 click 1
 DISPLAY="$display" xdotool key End
 DISPLAY="$display" xdotool type --delay 50 "Vies"
 sleep 1
-DISPLAY="$display" import -window "$window" "$out"
-echo "wrote $out"
+DISPLAY="$display" import -window "$window" "$out/text-browser.png"
+echo "wrote $out/text-browser.png and $out/text-browser-warning.png"
