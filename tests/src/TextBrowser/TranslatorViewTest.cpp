@@ -309,6 +309,47 @@ TEST_F(TranslatorViewTest, UndoAndRedoRestoreTheStoredTextAcrossTextsAndLanguage
     });
 }
 
+// The tab counts follow the store's texts, not only typing.
+class TabCountTest : public BrowserTest {
+protected:
+    void Command(int id) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        browser->GetEventHandler()->ProcessEvent(command);
+        ProcessPending();
+    }
+    wxString Tab(int page) const { return browser->m_editNotebook->GetPageText((size_t)page); }
+};
+
+TEST_F(TabCountTest, DeletingMovingAndReloadingRecount) {
+    Open(TwoLanguages(), {{"Menu", 0, 0}, {"Hud", 0, 0}},
+         {{"TXT_START", 0, {"Start", "D\xE9marrer"}},
+          {"TXT_QUIT", 0, {"Quit", ""}},
+          {"HUD_SCORE", 1, {"Score", "Points"}}});
+    const wxString french = wxString::FromUTF8(
+        "Fran\xC3\xA7"
+        "ais");
+    EXPECT_EQ(Tab(1), french + " 2/3");
+
+    ASSERT_TRUE(Select("TXT_START"));
+    wxString caption, message;
+    wxTEST_DIALOG(Command(ID_TB_DELETE_TEXT), ExpectMessage(wxID_YES, &caption, &message));
+    EXPECT_EQ(Tab(0), "English 2/2");
+    EXPECT_EQ(Tab(1), french + " 1/2");
+
+    // Moving keeps the counts; the rebuilt tree keeps its marks.
+    ASSERT_TRUE(Select("TXT_QUIT"));
+    browser->m_editNotebook->SetSelection(1);
+    ProcessPending();
+    Command(ID_TB_MOVE_TO_FIRST + 1);
+    EXPECT_EQ(Tab(1), french + " 1/2");
+    EXPECT_TRUE(tree()->GetItemTextColour(Find("TXT_QUIT")).IsOk());
+    EXPECT_FALSE(tree()->GetItemTextColour(Find("HUD_SCORE")).IsOk());
+
+    // Reload brings back what the files hold.
+    Command(ID_TB_RELOAD);
+    EXPECT_EQ(Tab(1), french + " 2/3");
+}
+
 // The layout of one browser is the next browser's; the first run has the
 // built-in one. The gui test entry gives every test an empty settings file.
 class RememberedLayoutTest : public BrowserTest {};
