@@ -198,10 +198,17 @@ wxString TextBrowser::ViewTitle() const {
     return "Scrivane - " + project + ".ini" + (m_modified ? " *" : "");
 }
 
-// The unsaved-changes flag is set in many places; the title follows it at
-// the next idle time, which comes before the user sees anything.
+// The unsaved-changes flag is set in many places, and group limits change in
+// the group properties window: the title, the counters and the selected
+// text's mark follow at the next idle time, before the user sees anything.
 void TextBrowser::OnTranslatorIdle(wxIdleEvent& event) {
     event.Skip();
+    if (m_editCounter != nullptr) {
+        UpdateCounter(m_editCounter, m_editText);
+        UpdateCounter(m_refCounter, m_refText);
+        if (IsTextItem(m_tree->GetSelection()))
+            MarkItem(m_tree->GetSelection());
+    }
     if (m_titleSet && m_titleModified == m_modified)
         return;
     m_titleModified = m_modified;

@@ -309,8 +309,8 @@ TEST_F(TranslatorViewTest, UndoAndRedoRestoreTheStoredTextAcrossTextsAndLanguage
     });
 }
 
-// The tab counts follow the store's texts, not only typing.
-class TabCountTest : public BrowserTest {
+// The view follows changes of the store made by other commands and windows.
+class StoreChangeTest : public BrowserTest {
 protected:
     void Command(int id) {
         wxCommandEvent command(wxEVT_MENU, id);
@@ -320,7 +320,7 @@ protected:
     wxString Tab(int page) const { return browser->m_editNotebook->GetPageText((size_t)page); }
 };
 
-TEST_F(TabCountTest, DeletingMovingAndReloadingRecount) {
+TEST_F(StoreChangeTest, DeletingMovingAndReloadingRecount) {
     Open(TwoLanguages(), {{"Menu", 0, 0}, {"Hud", 0, 0}},
          {{"TXT_START", 0, {"Start", "D\xE9marrer"}},
           {"TXT_QUIT", 0, {"Quit", ""}},
@@ -348,6 +348,19 @@ TEST_F(TabCountTest, DeletingMovingAndReloadingRecount) {
     // Reload brings back what the files hold.
     Command(ID_TB_RELOAD);
     EXPECT_EQ(Tab(1), french + " 2/3");
+}
+
+TEST_F(StoreChangeTest, CounterAndMarkFollowLimitsChangedElsewhere) {
+    Open(TwoLanguages(), {{"Menu", 0, 0}}, {{"TXT_START", 0, {"Start", "D\xE9marrer"}}});
+    ASSERT_TRUE(Select("TXT_START"));
+    EXPECT_EQ(browser->GetEditCounter(), "5 characters");
+    EXPECT_FALSE(tree()->GetItemTextColour(Find("TXT_START")).IsOk());
+    // As the group properties window changes them.
+    store->GetGroup(0)->max = 4;
+    ProcessPending();
+    EXPECT_EQ(browser->GetEditCounter(), "5 characters / max 4");
+    EXPECT_TRUE(browser->EditCounterWarns());
+    EXPECT_TRUE(tree()->GetItemTextColour(Find("TXT_START")).IsOk());
 }
 
 // The layout of one browser is the next browser's; the first run has the
