@@ -22,7 +22,9 @@ size_t PlaceholderLength(const std::string& text, size_t i) {
     size_t j = i + 1;
     if (j < text.size() && text[j] == '%')
         return 2;
-    while (j < text.size() && std::strchr("-+ #0", text[j]) != nullptr)
+    // No space flag, as the translation check reads them: "100% sure" holds
+    // no placeholder.
+    while (j < text.size() && std::strchr("-+#0", text[j]) != nullptr)
         j++;
     while (j < text.size() && (std::isdigit((unsigned char)text[j]) || text[j] == '*'))
         j++;

@@ -7,6 +7,7 @@
 
 #include "src/Exchange/ExchangeText.h"
 #include "src/XTexts/ProjectFiles.h"
+#include "src/XTexts/TranslationCheck.h"
 #include "tests/cli/ToolRun.h"
 #include "tests/src/XTexts/StoreFixture.h"
 
@@ -268,17 +269,6 @@ TEST_F(ExchangeCliTest, ArgumentErrors) {
     EXPECT_EQ(Snapshot(dir.Path()), before);
 }
 
-// Every printf conversion of a text, in order.
-std::vector<std::string> Placeholders(const std::string& text) {
-    std::vector<std::string> found;
-    for (size_t i = text.find('%'); i != std::string::npos; i = text.find('%', i)) {
-        size_t end = text.find_first_of("%diouxXeEfFgGaAcspn", i + 1);
-        found.push_back(text.substr(i, end == std::string::npos ? 1 : end + 1 - i));
-        i = end == std::string::npos ? text.size() : end + 1;
-    }
-    return found;
-}
-
 TEST_F(ExchangeCliTest, PseudoFillsALanguageThatChecksCleanExceptForLengths) {
     // Texts with placeholders join the example's, in its English file.
     std::string languages = ReadBytes(dir / "Demo/Languages.ini");
@@ -308,7 +298,9 @@ TEST_F(ExchangeCliTest, PseudoFillsALanguageThatChecksCleanExceptForLengths) {
             SCOPED_TRACE(node->data.id.c_str());
             EXPECT_GE(pseudo.size(), source.size() * 2);
             EXPECT_GE(pseudo.size(), source.size() + 2);
-            EXPECT_EQ(Placeholders(pseudo), Placeholders(source));
+            EXPECT_EQ(Placeholders(pseudo.c_str()), Placeholders(source.c_str()));
+            EXPECT_FALSE(Placeholders(source.c_str()).empty() &&
+                         source.find('%') != std::string::npos);
             EXPECT_EQ(std::count(pseudo.begin(), pseudo.end(), '\n'),
                       std::count(source.begin(), source.end(), '\n'));
             EXPECT_NE(pseudo, source);
@@ -318,8 +310,6 @@ TEST_F(ExchangeCliTest, PseudoFillsALanguageThatChecksCleanExceptForLengths) {
             }
         }
     }
-    EXPECT_EQ(Placeholders("Slot %d of %d: %s (100%%)\n%-8.2f"),
-              (std::vector<std::string>{"%d", "%d", "%s", "%%", "%-8.2f"}));
 
     run = RunTool(dir.Path(), {"check", "Demo.ini"});
     std::vector<std::string> lines = Lines(run.out);
