@@ -208,7 +208,7 @@ TEST_F(RFileTest, WriteReplacesTheTargetOnCloseEvenWhenReadOnly) {
     EXPECT_EQ(Get(target), "[Groups]\r\na=1\r\n");
     struct stat info;
     ASSERT_EQ(stat(target.c_str(), &info), 0);
-    EXPECT_TRUE(info.st_mode & S_IWUSR) << "the new file has normal attributes";
+    EXPECT_EQ(info.st_mode & 07777, 0444u) << "the replaced file keeps its permission bits";
     EXPECT_EQ(Entries(), std::vector<std::string>{"Languages.ini"});
 
     RFile fresh;
