@@ -28,6 +28,8 @@ long SystemWrite(int handle, const void* data, unsigned long n) {
 
 RFileWriteFn writeFunction = SystemWrite;
 
+RFileBatch* activeBatch = nullptr;
+
 // Reads exactly n bytes at offset unless the file ends or fails first;
 // returns the count read, with *err the system's error number of a failure.
 int ReadAt(int handle, char* dst, int n, int32_t offset, int* err) {
@@ -381,6 +383,12 @@ bool RFile::CommitTemporary() {
     if (::close(handle) != 0)
         ok = false;
     handle = -1;
+    if (ok && activeBatch != nullptr) {
+        activeBatch->pending.push_back({tempPath, target});
+        tempPath.clear();
+        target.clear();
+        return true;
+    }
     if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0)
         ok = false;
     if (ok)
@@ -389,6 +397,33 @@ bool RFile::CommitTemporary() {
         DiscardTemporary();
     tempPath.clear();
     target.clear();
+    return ok;
+}
+
+RFileBatch::RFileBatch() {
+    activeBatch = this;
+}
+
+RFileBatch::~RFileBatch() {
+    if (activeBatch == this)
+        activeBatch = nullptr;
+    for (const Pending& file : pending)
+        ::unlink(file.temporary.c_str());
+}
+
+bool RFileBatch::Commit() {
+    if (activeBatch == this)
+        activeBatch = nullptr;
+    bool ok = true;
+    for (const Pending& file : pending) {
+        if (::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+            ok = false;
+            ::unlink(file.temporary.c_str());
+        } else {
+            SyncFolderOf(file.target);
+        }
+    }
+    pending.clear();
     return ok;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Common/String/RString.h"
 
@@ -97,6 +98,31 @@ private:
     uint32_t targetMode = 0;
     uint32_t targetOwner = 0;
     uint32_t targetGroup = 0;
+};
+
+// Makes the files written while it lives replace their targets together. Each
+// RFILE_WRITE file's Close completes its temporary file (written, flushed,
+// attributes set) but leaves the rename to Commit, which replaces every target
+// at once. Without Commit (a later file failed), the destructor removes the
+// temporaries and every target keeps its old content. One batch at a time,
+// on the GUI thread.
+class RFileBatch {
+public:
+    RFileBatch();
+    ~RFileBatch();
+    RFileBatch(const RFileBatch&) = delete;
+    RFileBatch& operator=(const RFileBatch&) = delete;
+    // Renames every completed temporary over its target; false when one of
+    // the renames failed.
+    bool Commit();
+
+private:
+    friend class RFile;
+    struct Pending {
+        std::string temporary;
+        std::string target;
+    };
+    std::vector<Pending> pending;
 };
 
 // The system call behind RFile::Write: (handle, data, n) -> bytes written or

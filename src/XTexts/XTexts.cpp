@@ -197,6 +197,16 @@ void XTexts::ReadTranslations() {
     }
 }
 
+int XTexts::Finish(RFileBatch& batch, int allWritten, RString* failed) const {
+    if (!allWritten)
+        return 0;
+    if (batch.Commit())
+        return 1;
+    if (failed)
+        *failed = m_fileName.folder.c_str();
+    return 0;
+}
+
 std::string XTexts::IdentifierRefusal() const {
     for (auto* node = m_entries.Head(); node; node = node->next) {
         std::string id = node->data.id.c_str();
@@ -218,6 +228,8 @@ int XTexts::Save(RString* failed) {
                               "); saving would lose what was not read";
     if (!m_saveRefusal.empty())
         return 0;
+    // All files or none: a file that fails leaves every other one as it was.
+    RFileBatch batch;
     int allWritten = 1;
     auto writeDb = [&](RDb& db) {
         std::string path = m_fileName.FullPath();
@@ -255,7 +267,7 @@ int XTexts::Save(RString* failed) {
     // Texts whose group index names no group are written too (after every
     // group), so a store without groups still keeps its translations.
     if (groups.empty() && entries.empty())
-        return allWritten;
+        return Finish(batch, allWritten, failed);
     std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*this);
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
@@ -266,7 +278,7 @@ int XTexts::Save(RString* failed) {
         }
         writeDb(db);
     }
-    return allWritten;
+    return Finish(batch, allWritten, failed);
 }
 
 void XTexts::MakeUniqueId(TextEntry* entry) {

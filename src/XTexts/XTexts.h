@@ -109,6 +109,8 @@ private:
     std::string CheckRead(const std::string& path, const RDb& db,
                           std::initializer_list<const char*> sections);
     std::string IdentifierRefusal() const;
+    // Replaces every written file at once when all were written; 1 then.
+    int Finish(class RFileBatch& batch, int allWritten, RString* failed) const;
 
     std::string m_loadProblem;
     std::string m_saveRefusal;

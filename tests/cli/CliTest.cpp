@@ -7,57 +7,9 @@
 
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/XTexts/ProjectFiles.h"
-#include "tests/src/XTexts/StoreFixture.h"
+#include "tests/cli/ToolRun.h"
 
 namespace {
-
-struct ToolRun {
-    int exit;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the tool in folder with the given arguments.
-ToolRun RunTool(const std::string& folder, const std::vector<std::string>& args) {
-    TempDir capture;
-    std::string command = "cd " + Quoted(folder) + " && " + Quoted(SCRIVANE_CLI_PATH);
-    for (const std::string& arg : args)
-        command += " " + Quoted(arg);
-    command += " >" + Quoted(capture / "out") + " 2>" + Quoted(capture / "err");
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture / "out"),
-            ReadBytes(capture / "err")};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// Every file below folder with its bytes and modification time.
-std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& item : fs::recursive_directory_iterator(folder)) {
-        std::string key = item.path().string();
-        if (item.is_directory()) {
-            files[key] = "<dir>";
-            continue;
-        }
-        auto time = fs::last_write_time(item.path()).time_since_epoch().count();
-        files[key] = ReadBytes(key) + "@" + std::to_string(time);
-    }
-    return files;
-}
 
 const std::string kFileInfo = CrLf({"[FILE_INFO]", "__rev,13=1", "TargetPlatform,13=5"});
 
@@ -238,7 +190,8 @@ TEST_F(CliTest, ResaveWritesWhatTheEditorsSaveWrites) {
     auto again = Snapshot(dir / "Game");
     ASSERT_EQ(again.size(), saved.size());
     for (const auto& [path, content] : saved)
-        EXPECT_EQ(ReadBytes(path), content.substr(0, content.rfind('@'))) << path;
+        EXPECT_EQ(ReadBytes(path), content.substr(0, content.rfind('@', content.rfind('@') - 1)))
+            << path;
 }
 
 TEST_F(CliTest, ExportWritesTheAfterSaveHeadersIntoAFolderItCreates) {
