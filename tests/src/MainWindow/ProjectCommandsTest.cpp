@@ -283,4 +283,27 @@ TEST_F(ProjectCommandsTest, ASaveRefusedForAnIdentifierKeepsTheChangesAndEveryFi
     EXPECT_EQ(ProjectBytes(project), before);
 }
 
+TEST_F(ProjectCommandsTest, AFileInUtf8IsSaidOnceAndSavedInWindows1252) {
+    WriteStandardProject();
+    std::ofstream(project.TextFolder() + "French.ini", std::ios::binary)
+        << "\xEF\xBB\xBF[Texts]\r\nTXT_START,35=D\xC3\xA9marrer \xE2\x82\xAC\r\n";
+    window->answer = project.ProjectPath();
+    wxString caption, message;
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectMessage(wxID_OK, &caption, &message),
+                  ExpectBrowser([&](TextBrowser* browser) {
+                      EXPECT_STREQ(browser->m_store->m_entries.Head()->data.Text(1),
+                                   "D\xE9marrer \x80");
+                      wxCommandEvent save(wxEVT_MENU, ID_TB_SAVE);
+                      browser->GetEventHandler()->ProcessEvent(save);
+                  }));
+    EXPECT_EQ(caption, "Open Project");
+    EXPECT_NE(message.Find("Game/French.ini: read as UTF-8 (byte-order mark); the next save "
+                           "writes it in Windows-1252"),
+              wxNOT_FOUND)
+        << message;
+    EXPECT_NE(ProjectFixture::ReadFile(project.TextFolder() + "French.ini")
+                  .find("[Texts]\r\nTXT_START,35=D\xE9marrer \x80\r\n"),
+              std::string::npos);
+}
+
 }  // namespace

@@ -1,0 +1,14 @@
+/*_______________________________________________________________________________
+  English.h
+  This file has been automatically created with
+  Scrivane
+  (c) Korvane - www.korvane.example
+  _____________________________________________________________________________
+*/
+#ifndef __ENGLISH_H__
+#define __ENGLISH_H__
+
+#define TXT_START		"Start"
+
+// Number of Texts: 1
+#endif //__ENGLISH_H__
