@@ -1,6 +1,5 @@
 // The command-line tool, run as a program on fixture projects.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <functional>
 #include <map>

@@ -1,17 +1,19 @@
-// Running the command-line tool as a program, and snapshots of the folders it
-// works in, for the tool's tests.
+// Running the command-line tool, or any shell command, as a program from a
+// test: exit status, stdout and stderr.
 #pragma once
 
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/src/XTexts/StoreFixture.h"
 
 struct ToolRun {
-    int exit;  // -1 when the tool did not exit by itself (a signal)
+    int exit;  // -1 when the program did not exit by itself (a signal)
     std::string out;
     std::string err;
 };
@@ -23,19 +25,24 @@ inline std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-// Runs the tool in folder with the given arguments; shellPrefix (such as
-// "ulimit -f 1; timeout 20") goes before the tool in the same shell.
-inline ToolRun RunTool(const std::string& folder, const std::vector<std::string>& args,
-                       const std::string& shellPrefix = "") {
+// Runs the shell command line in folder.
+inline ToolRun RunShell(const std::string& folder, const std::string& commandLine) {
     TempDir capture;
-    std::string command =
-        "cd " + Quoted(folder) + " && " + shellPrefix + " " + Quoted(SCRIVANE_CLI_PATH);
-    for (const std::string& arg : args)
-        command += " " + Quoted(arg);
-    command += " >" + Quoted(capture / "out") + " 2>" + Quoted(capture / "err");
+    std::string command = "cd " + Quoted(folder) + " && " + commandLine + " >" +
+                          Quoted(capture / "out") + " 2>" + Quoted(capture / "err") + " </dev/null";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture / "out"),
             ReadBytes(capture / "err")};
+}
+
+// Runs the tool in folder with the given arguments; shellPrefix (such as
+// "ulimit -f 1;" or "timeout 20") goes before the tool in the same shell.
+inline ToolRun RunTool(const std::string& folder, const std::vector<std::string>& args,
+                       const std::string& shellPrefix = "") {
+    std::string command = shellPrefix + " " + Quoted(SCRIVANE_CLI_PATH);
+    for (const std::string& arg : args)
+        command += " " + Quoted(arg);
+    return RunShell(folder, command);
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {
