@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzScratch.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/XTexts.h"
 
@@ -26,22 +27,8 @@ namespace {
 const char* const kFiles[] = {"Languages.ini", "A.ini", "B.ini"};
 
 const std::string& TextFolder() {
-    static const std::string* dir = [] {
-        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(base) + "/storefuzz_XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            abort();
-        std::atexit([] { fs::remove_all(TextFolder()); });
-        return new std::string(pattern + "/");
-    }();
-    return *dir;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    static const std::string folder = ScratchDir() + "/";
+    return folder;
 }
 
 // Every file of the text folder with its bytes.

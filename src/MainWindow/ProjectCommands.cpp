@@ -126,7 +126,9 @@ void MainWindow::LoadProject(const wxString& path) {
     // The library reads the project file after changing the working folder.
     wxFileName file(path);
     file.MakeAbsolute();
-    if (!file.FileExists()) {
+    // Anything of that name goes on to the reader, which says what is wrong
+    // with a folder, a FIFO or a link to nothing.
+    if (!file.Exists(wxFILE_EXISTS_ANY)) {
         wxMessageBox(
             wxString::Format("The project file \"%s\" does not exist.", file.GetFullPath()),
             "Open Project", wxOK | wxICON_EXCLAMATION, this);
