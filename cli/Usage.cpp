@@ -8,7 +8,8 @@ const CommandInfo kCommands[] = {
     {"new", "PROJECT.ini", 1,
      "Creates the project as the editor's \"New Project\" does: the project file with\n"
      "the five preset languages, the text folder beside it and its Languages.ini.\n"
-     "An existing text folder and its files are kept."},
+     "An existing text folder and its files are kept; an existing project file is\n"
+     "refused (exit 2), never replaced."},
     {"resave", "PROJECT.ini", 1,
      "Loads the project's texts and saves them again, as the editor's \"Save\" does\n"
      "(without the header export)."},

@@ -164,7 +164,7 @@ TEST_P(ExchangeRoundTrip, UnchangedImportWritesNothingAndTwoEditsChangeTwoTexts)
     ASSERT_EQ(after.size(), before.size());
     for (const auto& [path, content] : before) {
         if (path != dir / "Demo/French.ini") {
-            EXPECT_EQ(ReadBytes(path), content.substr(0, content.rfind('@'))) << path;
+            EXPECT_EQ(ReadBytes(path), SnapshotBytes(content)) << path;
         }
     }
     std::vector<std::string> frenchAfter = FileLines(dir / "Demo/French.ini");
