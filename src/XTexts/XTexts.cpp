@@ -1,5 +1,6 @@
 #include "src/XTexts/XTexts.h"
 
+#include <cstring>
 #include <filesystem>
 #include <unordered_set>
 
@@ -19,6 +20,15 @@ FastString<128> Key(const char* format, int index) {
     FastString<128> key;
     key.Format(format, index);
     return key;
+}
+
+// The order in which a save sets the texts of a language file: groups from
+// the last to the first, within a group texts from the last to the first.
+std::vector<const TextEntry*> SaveOrder(const std::vector<std::vector<const TextEntry*>>& lists) {
+    std::vector<const TextEntry*> order;
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list)
+        order.insert(order.end(), list->rbegin(), list->rend());
+    return order;
 }
 
 bool FileExists(const std::string& path) {
@@ -197,13 +207,27 @@ int XTexts::Save(RString* failed) {
     // group), so a store without groups still keeps its translations.
     if (groups.empty() && entries.empty())
         return allWritten;
-    std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*this);
+    std::vector<const TextEntry*> order = SaveOrder(GroupTexts(*this));
+    // Every language file holds the same keys in the same order (a repeated
+    // identifier keeps its first place and takes the value set last): the
+    // first language makes them through the setter, the others only replace
+    // the values of the same keys, in the same order, without a lookup.
+    std::vector<uint32_t> keyOf(order.size());
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
-        db.Clear();
-        for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
-            for (auto entry = list->rbegin(); entry != list->rend(); ++entry)
-                db.SetString((*entry)->id.c_str(), EscapeText((*entry)->Text(lang)), "Texts");
+        if (lang == 0) {
+            db.Clear();
+            for (size_t j = 0; j < order.size(); j++) {
+                const char* text = EscapeText(order[j]->Text(lang));
+                RDbKey* key = db.SetValue(order[j]->id.c_str(), text, RDB_STRING,
+                                          (uint32_t)std::strlen(text) + 1, "Texts");
+                keyOf[j] = (uint32_t)(key - &db.CurrentSection()->Key(0));
+            }
+        } else if (RDbSection* texts = db.FindSection("Texts")) {
+            for (size_t j = 0; j < order.size(); j++) {
+                const char* text = EscapeText(order[j]->Text(lang));
+                texts->Key(keyOf[j]).SetData(text, (uint32_t)std::strlen(text) + 1, RDB_STRING);
+            }
         }
         writeDb(db);
     }
