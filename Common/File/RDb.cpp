@@ -135,6 +135,12 @@ const char* RDbKey::ValueText() {
     return valueText;
 }
 
+const char* RDbKey::StringValue(const char* def) {
+    if (type == RDB_UNTYPED)
+        LearnType(RDB_STRING);
+    return m_value == nullptr ? def : ValueText();
+}
+
 // ---------------------------------------------------------------------------
 RDbSection& RDbSection::operator=(RDbSection&& other) noexcept {
     if (this == &other)
@@ -245,9 +251,7 @@ RDbKey* RDb::FindKeyForGet(const char* keyName, const char* sectionName, uint8_t
 
 const char* RDb::GetString(const char* keyName, const char* sectionName, const char* def) {
     RDbKey* key = FindKeyForGet(keyName, sectionName, RDB_STRING);
-    if (key == nullptr || key->Value() == nullptr)
-        return def;
-    return key->ValueText();
+    return key == nullptr ? def : key->StringValue(def);
 }
 
 namespace {

@@ -94,6 +94,9 @@ public:
     void LearnType(uint8_t code);
     // The value as it is written to a file; kept until the key changes.
     const char* ValueText();
+    // The value as RDb::GetString gives it: an untyped key becomes a text,
+    // a key without value gives def.
+    const char* StringValue(const char* def);
 
 private:
     friend class RDbSection;
@@ -122,6 +125,8 @@ public:
     const RDbKey& Key(uint32_t i) const { return keys[i]; }
     // The first key of that name, or null.
     RDbKey* FindKey(const char* keyName);
+    // Whether some name is carried by more than one key.
+    bool HasRepeatedNames() const { return index.Count() != keys.Count(); }
     // Appends a key even when one of that name exists (lookups find the first),
     // holding the given value (none when nBytes is 0).
     RDbKey& AddKey(const char* keyName, size_t nameLength, const void* i_data = nullptr,

@@ -59,6 +59,8 @@ public:
     }
 
     void Clear();
+    // The number of distinct names recorded.
+    uint32_t Count() const { return used; }
 
 private:
     struct Slot {

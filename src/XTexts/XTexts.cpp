@@ -31,6 +31,21 @@ std::vector<const TextEntry*> SaveOrder(const std::vector<std::vector<const Text
     return order;
 }
 
+// The value of the first key named id in texts, as RDb::GetString gives it.
+// The key at next is tried first; when it carries id and no name is repeated,
+// it is that first key. Otherwise the name is looked up. next then points
+// after the key found.
+const char* Translation(RDbSection& texts, uint32_t& next, const char* id) {
+    if (!texts.HasRepeatedNames() && next < texts.KeyCount() &&
+        std::strcmp(texts.Key(next).Name(), id) == 0)
+        return texts.Key(next++).StringValue("");
+    RDbKey* key = texts.FindKey(id);
+    if (key == nullptr)
+        return "";
+    next = (uint32_t)(key - &texts.Key(0)) + 1;
+    return key->StringValue("");
+}
+
 bool FileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::path(path), error);
@@ -152,6 +167,10 @@ void XTexts::ReadLanguagesFile(const std::string& path) {
 
 void XTexts::ReadTranslations() {
     RDb db;
+    // The order in which a save writes the texts: a file written by the
+    // editor lists its keys in this order, so walking the texts this way
+    // finds each key right after the previous one.
+    std::vector<const TextEntry*> order = SaveOrder(GroupTexts(*this));
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
         std::string path = m_fileName.FullPath() + ".ini";
@@ -161,9 +180,13 @@ void XTexts::ReadTranslations() {
             continue;
         }
         int read = db.Read(path.c_str(), RDB_INI);
-        for (auto* node = m_entries.Head(); node; node = node->next) {
-            const char* text = read ? db.GetString(node->data.id.c_str(), "Texts", "") : "";
-            node->data.texts[(size_t)lang] = UnescapeText(text);
+        RDbSection* texts = read ? db.FindSection("Texts") : nullptr;
+        uint32_t next = 0;
+        for (size_t j = 0; j < order.size(); j++) {
+            const TextEntry* entry = order[j];
+            const char* text = texts ? Translation(*texts, next, entry->id.c_str()) : "";
+            // The store's own entries, listed through the read-only grouping.
+            const_cast<TextEntry*>(entry)->texts[(size_t)lang] = UnescapeText(text);
         }
     }
 }
