@@ -8,7 +8,7 @@ packages=(
   libwxgtk3.2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth fonts-liberation subversion
+  xvfb xauth fonts-liberation subversion git diffutils
 )
 
 missing=()

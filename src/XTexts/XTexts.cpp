@@ -208,22 +208,10 @@ int XTexts::Save(RString* failed) {
     std::vector<const TextGroup*> groups;
     for (auto* node = m_groups.Head(); node; node = node->next)
         groups.push_back(&node->data);
-    for (int i = (int)groups.size() - 1; i >= 0; i--) {
-        if (groups[(size_t)i]->max != 0)
-            db.SetU32(Key("Max_%d", i), groups[(size_t)i]->max, "Groups");
-        if (groups[(size_t)i]->min != 0)
-            db.SetU32(Key("Min_%d", i), groups[(size_t)i]->min, "Groups");
-        db.SetString(Key("%d", i), groups[(size_t)i]->name.c_str(), "Groups");
-    }
-    db.SetS32("Num", (int32_t)groups.size(), "Groups");
     std::vector<const TextEntry*> entries;
     for (auto* node = m_entries.Head(); node; node = node->next)
         entries.push_back(&node->data);
-    for (int j = (int)entries.size() - 1; j >= 0; j--) {
-        db.SetS32(Key("%dGRP", j), entries[(size_t)j]->groupID, "ID_List");
-        db.SetString(Key("%d", j), entries[(size_t)j]->id.c_str(), "ID_List");
-    }
-    db.SetS32("Num", (int32_t)entries.size(), "ID_List");
+    FillLanguagesDb(db, groups, entries);
     writeDb(db);
 
     // Texts whose group index names no group are written too (after every
@@ -235,17 +223,11 @@ int XTexts::Save(RString* failed) {
     // identifier keeps its first place and takes the value set last): the
     // first language makes them through the setter, the others only replace
     // the values of the same keys, in the same order, without a lookup.
-    std::vector<uint32_t> keyOf(order.size());
+    std::vector<uint32_t> keyOf;
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
         if (lang == 0) {
-            db.Clear();
-            for (size_t j = 0; j < order.size(); j++) {
-                const char* text = EscapeText(order[j]->Text(lang));
-                RDbKey* key = db.SetValue(order[j]->id.c_str(), text, RDB_STRING,
-                                          (uint32_t)std::strlen(text) + 1, "Texts");
-                keyOf[j] = (uint32_t)(key - &db.CurrentSection()->Key(0));
-            }
+            keyOf = FillLanguageKeys(db, order, lang);
         } else if (RDbSection* texts = db.FindSection("Texts")) {
             for (size_t j = 0; j < order.size(); j++) {
                 const char* text = EscapeText(order[j]->Text(lang));
@@ -255,6 +237,42 @@ int XTexts::Save(RString* failed) {
         writeDb(db);
     }
     return allWritten;
+}
+
+void FillLanguagesDb(RDb& db, const std::vector<const TextGroup*>& groups,
+                     const std::vector<const TextEntry*>& entries) {
+    db.Clear();
+    for (int i = (int)groups.size() - 1; i >= 0; i--) {
+        if (groups[(size_t)i]->max != 0)
+            db.SetU32(Key("Max_%d", i), groups[(size_t)i]->max, "Groups");
+        if (groups[(size_t)i]->min != 0)
+            db.SetU32(Key("Min_%d", i), groups[(size_t)i]->min, "Groups");
+        db.SetString(Key("%d", i), groups[(size_t)i]->name.c_str(), "Groups");
+    }
+    db.SetS32("Num", (int32_t)groups.size(), "Groups");
+    for (int j = (int)entries.size() - 1; j >= 0; j--) {
+        db.SetS32(Key("%dGRP", j), entries[(size_t)j]->groupID, "ID_List");
+        db.SetString(Key("%d", j), entries[(size_t)j]->id.c_str(), "ID_List");
+    }
+    db.SetS32("Num", (int32_t)entries.size(), "ID_List");
+}
+
+void FillLanguageFileDb(RDb& db, const std::vector<std::vector<const TextEntry*>>& lists,
+                        int lang) {
+    FillLanguageKeys(db, SaveOrder(lists), lang);
+}
+
+std::vector<uint32_t> FillLanguageKeys(RDb& db, const std::vector<const TextEntry*>& order,
+                                       int lang) {
+    db.Clear();
+    std::vector<uint32_t> keyOf(order.size());
+    for (size_t j = 0; j < order.size(); j++) {
+        const char* text = EscapeText(order[j]->Text(lang));
+        RDbKey* key = db.SetValue(order[j]->id.c_str(), text, RDB_STRING,
+                                  (uint32_t)std::strlen(text) + 1, "Texts");
+        keyOf[j] = (uint32_t)(key - &db.CurrentSection()->Key(0));
+    }
+    return keyOf;
 }
 
 void XTexts::MakeUniqueId(TextEntry* entry) {

@@ -1,48 +1,15 @@
 // The command-line tool, run as a program on fixture projects.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <functional>
 #include <map>
 
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/XTexts/ProjectFiles.h"
+#include "tests/cli/ToolRun.h"
 #include "tests/src/XTexts/StoreFixture.h"
 
 namespace {
-
-struct ToolRun {
-    int exit;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the tool in folder with the given arguments.
-ToolRun RunTool(const std::string& folder, const std::vector<std::string>& args) {
-    TempDir capture;
-    std::string command = "cd " + Quoted(folder) + " && " + Quoted(SCRIVANE_CLI_PATH);
-    for (const std::string& arg : args)
-        command += " " + Quoted(arg);
-    command += " >" + Quoted(capture / "out") + " 2>" + Quoted(capture / "err");
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture / "out"),
-            ReadBytes(capture / "err")};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // Every file below folder with its bytes and modification time.
 std::map<std::string, std::string> Snapshot(const std::string& folder) {
