@@ -7,7 +7,7 @@
 // the tree repainted. Needs a display and python3:
 //   xvfb-run -a build/bench/bench_editor [SIZES...]
 // Peak and current RSS are printed after opening and after repeated reloads.
-#include <sys/resource.h>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -303,18 +303,22 @@ void Run(int n, const std::string& root) {
     });
     Row("Down key to the next row, one group open", n, downCollapsed, bareDownCollapsed);
 
-    for (int i = 0; i < 3; i++) {
+    for (int i = 1; i <= 5; i++) {
         wxCommandEvent event(wxEVT_TOOL, ID_TB_RELOAD);
         browser->ProcessWindowEvent(event);
         Settle(browser);
+        Memory(("after reload " + std::to_string(i)).c_str(), n);
     }
-    Memory("after 3 reloads", n);
+    // What the allocator keeps for reuse, told apart from what is still in use.
+    malloc_trim(0);
+    Memory("after reload 5, allocator trimmed", n);
 
     frame->Destroy();
     browser->Destroy();
     Settle(nullptr);
     delete store;
-    Memory("after closing", n);
+    malloc_trim(0);
+    Memory("after closing, allocator trimmed", n);
     fs::remove_all(folder);
     fs::remove_all(copy);
     fs::remove_all(g_headers);
