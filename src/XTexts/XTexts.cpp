@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Common/File/RDb.h"
@@ -32,18 +33,37 @@ std::vector<const TextEntry*> SaveOrder(const std::vector<std::vector<const Text
 }
 
 // The value of the first key named id in texts, as RDb::GetString gives it.
-// The key at next is tried first; when it carries id and no name is repeated,
-// it is that first key. Otherwise the name is looked up. next then points
-// after the key found.
-const char* Translation(RDbSection& texts, uint32_t& next, const char* id) {
-    if (!texts.HasRepeatedNames() && next < texts.KeyCount() &&
-        std::strcmp(texts.Key(next).Name(), id) == 0)
-        return texts.Key(next++).StringValue("");
+// The key at hint is tried first: when it carries id and no name is
+// repeated, it is that first key. Otherwise the name is looked up.
+const char* Translation(RDbSection& texts, uint32_t hint, const char* id) {
+    if (!texts.HasRepeatedNames() && hint < texts.KeyCount() &&
+        std::strcmp(texts.Key(hint).Name(), id) == 0)
+        return texts.Key(hint).StringValue("");
     RDbKey* key = texts.FindKey(id);
-    if (key == nullptr)
-        return "";
-    next = (uint32_t)(key - &texts.Key(0)) + 1;
-    return key->StringValue("");
+    return key == nullptr ? "" : key->StringValue("");
+}
+
+// For each text in store order, its place in save order (the index into
+// order): where a file written by the editor holds its key. Walking the
+// texts in store order follows their order in memory; only the keys are
+// then reached out of order.
+std::vector<uint32_t> SavePlaces(const DLIST<TextEntry>& entries,
+                                 const std::vector<const TextEntry*>& order) {
+    std::unordered_map<const TextEntry*, uint32_t> placeOf;
+    placeOf.reserve(order.size());
+    for (size_t j = 0; j < order.size(); j++)
+        placeOf.emplace(order[j], (uint32_t)j);
+    std::vector<uint32_t> places;
+    places.reserve(order.size());
+    for (auto* node = entries.Head(); node; node = node->next)
+        places.push_back(placeOf[&node->data]);
+    return places;
+}
+
+// A translation into its key, escaped as the files hold it.
+void SetText(RDbKey& key, const char* text) {
+    const char* escaped = EscapeText(text);
+    key.SetData(escaped, (uint32_t)std::strlen(escaped) + 1, RDB_STRING);
 }
 
 bool FileExists(const std::string& path) {
@@ -167,10 +187,8 @@ void XTexts::ReadLanguagesFile(const std::string& path) {
 
 void XTexts::ReadTranslations() {
     RDb db;
-    // The order in which a save writes the texts: a file written by the
-    // editor lists its keys in this order, so walking the texts this way
-    // finds each key right after the previous one.
-    std::vector<const TextEntry*> order = SaveOrder(GroupTexts(*this));
+    // A file written by the editor lists its keys in save order.
+    std::vector<uint32_t> places = SavePlaces(m_entries, SaveOrder(GroupTexts(*this)));
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
         std::string path = m_fileName.FullPath() + ".ini";
@@ -181,12 +199,11 @@ void XTexts::ReadTranslations() {
         }
         int read = db.Read(path.c_str(), RDB_INI);
         RDbSection* texts = read ? db.FindSection("Texts") : nullptr;
-        uint32_t next = 0;
-        for (size_t j = 0; j < order.size(); j++) {
-            const TextEntry* entry = order[j];
-            const char* text = texts ? Translation(*texts, next, entry->id.c_str()) : "";
-            // The store's own entries, listed through the read-only grouping.
-            const_cast<TextEntry*>(entry)->texts[(size_t)lang] = UnescapeText(text);
+        size_t i = 0;
+        for (auto* node = m_entries.Head(); node; node = node->next, i++) {
+            TextEntry& entry = node->data;
+            const char* text = texts ? Translation(*texts, places[i], entry.id.c_str()) : "";
+            entry.texts[(size_t)lang] = UnescapeText(text);
         }
     }
 }
@@ -224,14 +241,22 @@ int XTexts::Save(RString* failed) {
     // first language makes them through the setter, the others only replace
     // the values of the same keys, in the same order, without a lookup.
     std::vector<uint32_t> keyOf;
+    std::vector<uint32_t> places;  // made when first needed
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
         if (lang == 0) {
             keyOf = FillLanguageKeys(db, order, lang);
         } else if (RDbSection* texts = db.FindSection("Texts")) {
-            for (size_t j = 0; j < order.size(); j++) {
-                const char* text = EscapeText(order[j]->Text(lang));
-                texts->Key(keyOf[j]).SetData(text, (uint32_t)std::strlen(text) + 1, RDB_STRING);
+            if (texts->HasRepeatedNames()) {
+                // The value set last must win: keep the save order.
+                for (size_t j = 0; j < order.size(); j++)
+                    SetText(texts->Key(keyOf[j]), order[j]->Text(lang));
+            } else {
+                if (places.empty())
+                    places = SavePlaces(m_entries, order);
+                size_t i = 0;
+                for (auto* node = m_entries.Head(); node; node = node->next, i++)
+                    SetText(texts->Key(keyOf[places[i]]), node->data.Text(lang));
             }
         }
         writeDb(db);
