@@ -178,8 +178,18 @@ RDbKey* RDbSection::FindOrAddKey(const char* keyName, size_t nameLength, const v
     return &added;
 }
 
+RDbKey& RDbSection::AppendUnindexed(const char* keyName, size_t nameLength, const void* i_data,
+                                    uint32_t nBytes, uint8_t code) {
+    uint32_t position = keys.Count();
+    RDbKey& added = keys.Add();
+    if (keys.Count() != position)
+        added.Create(keyName, nameLength, i_data, nBytes, code);
+    return added;
+}
+
 void RDbSection::RebuildIndex() {
     index.Clear();
+    index.Reserve(keys.Count());
     RDbKey* first = keys.begin();
     for (uint32_t i = 0; i < keys.Count(); i++)
         index.FindOrAdd(first[i].name, std::strlen(first[i].name), i,

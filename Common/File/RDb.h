@@ -138,6 +138,11 @@ private:
     // otherwise a key appended with the value. One probe of the index either way.
     RDbKey* FindOrAddKey(const char* keyName, size_t nameLength, const void* i_data,
                          uint32_t nBytes, uint8_t code, bool keepFirst);
+    // Appends a key the index does not know yet: a reader appends a whole
+    // file this way and then indexes each section once (RebuildIndex).
+    RDbKey& AppendUnindexed(const char* keyName, size_t nameLength, const void* i_data,
+                            uint32_t nBytes, uint8_t code);
+    // Indexes every key again, the first of each name.
     void RebuildIndex();
     RString name;
     Array<RDbKey> keys;

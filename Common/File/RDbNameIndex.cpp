@@ -22,6 +22,13 @@ void RDbNameIndex::Clear() {
     used = 0;
 }
 
+void RDbNameIndex::Reserve(uint32_t n) {
+    if (n == 0)
+        return;
+    while ((uint64_t)(n + 1) * 2 > capacity)
+        Grow();
+}
+
 void RDbNameIndex::Grow() {
     Slot* old = slots;
     uint32_t oldCapacity = capacity;

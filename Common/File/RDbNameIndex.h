@@ -59,6 +59,8 @@ public:
     }
 
     void Clear();
+    // Room for n names without growing: a table filled at once is sized once.
+    void Reserve(uint32_t n);
     // The number of distinct names recorded.
     uint32_t Count() const { return used; }
 

@@ -156,11 +156,16 @@ void RDb::ParseText(RFile& file) {
         const char* value = key.equals + 1;
         if (FormOfType(code) == RDbForm::Text) {
             // The common case, a text: name and value go into the key at once.
-            section.AddKey(key.text, nameLength, value, (uint32_t)std::strlen(value) + 1, code);
+            section.AppendUnindexed(key.text, nameLength, value, (uint32_t)std::strlen(value) + 1,
+                                    code);
         } else {
-            StoreValueFromText(section.AddKey(key.text, nameLength), code, value);
+            StoreValueFromText(section.AppendUnindexed(key.text, nameLength, nullptr, 0, 0), code,
+                               value);
         }
     }
+    // Each section's index is made once, at its final size.
+    for (uint32_t s = 0; s < sections.Count(); s++)
+        Section(s).RebuildIndex();
 }
 
 int RDb::Read(const char* path, int kind) {
