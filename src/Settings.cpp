@@ -48,6 +48,14 @@ void MakeSettingsFolder() {
 
 }  // namespace
 
+wxConfigBase* OpenSettingsStore() {
+    return OpenSettings().release();
+}
+
+void PrepareSettingsStore() {
+    MakeSettingsFolder();
+}
+
 wxString SettingsFilePath() {
 #ifdef __WINDOWS__
     return wxString();  // the registry

@@ -125,11 +125,13 @@ TEST_F(CliTest, CheckListsEveryProblemKindAndExitsWithOne) {
     EXPECT_EQ(
         Lines(run.out),
         (std::vector<std::string>{
+            "French TXT_START: placeholders differ from English: 0 line breaks instead of 1",
             "English TXT_QUIT: 17 characters, outside the limits (min 0, max 10 of group "
             "'Menu')",
             "English HUD_SCORE: 1 character, outside the limits (min 2, max 0 of group 'Hud')",
             "French HUD_SCORE: ellipsis character in the file: read as three full stops",
             "* TXT_START: duplicate identifier (text 3 repeats text 0)",
+            "French TXT_START: placeholders differ from English: 0 line breaks instead of 1",
             "* LOST: group index 9 names no group",
             "English LOST: double quote: the header line is not a valid C string",
             "English LOST: trailing backslash: the header line is not a valid C string",
@@ -137,7 +139,7 @@ TEST_F(CliTest, CheckListsEveryProblemKindAndExitsWithOne) {
             "* A=B: identifier holds '=': its translations are lost at the next reload",
             "English A=B: missing translation",
             "French A=B: missing translation",
-            "11 problems found in Game.ini (6 texts, 2 languages)",
+            "13 problems found in Game.ini (6 texts, 2 languages)",
         }));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Snapshot(dir.Path()), before);
