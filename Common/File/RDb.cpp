@@ -46,6 +46,7 @@ RDbKey& RDbKey::operator=(RDbKey&& other) noexcept {
     size = other.size;
     type = other.type;
     valueText = other.valueText;
+    valueInNameBlock = other.valueInNameBlock;
     other.name = nullptr;
     other.m_value = nullptr;
     other.valueText = nullptr;
@@ -59,10 +60,12 @@ RDbKey::~RDbKey() {
 }
 
 void RDbKey::FreeValue() {
-    std::free(m_value);
+    if (!valueInNameBlock)
+        std::free(m_value);
     std::free(valueText);
     m_value = nullptr;
     valueText = nullptr;
+    valueInNameBlock = false;
     size = 0;
 }
 
@@ -73,12 +76,35 @@ void RDbKey::SetData(const void* i_data, uint32_t nBytes, uint8_t code) {
         return;
     // One spare zero byte: a text value is always terminated, whatever the
     // caller handed in, so GetString never reads past the value.
-    m_value = static_cast<uint8_t*>(std::calloc((size_t)nBytes + 1, 1));
+    m_value = static_cast<uint8_t*>(std::malloc((size_t)nBytes + 1));
+    if (m_value == nullptr)
+        throw std::bad_alloc();
     if (!R_MEMCOPY(kRDbSource, m_value, i_data, nBytes)) {
         FreeValue();
         return;
     }
+    m_value[nBytes] = 0;
     size = nBytes;
+}
+
+void RDbKey::Create(const char* keyName, size_t nameLength, const void* i_data, uint32_t nBytes,
+                    uint8_t code) {
+    // Name and first value share one block: a database of 100,000 keys costs
+    // half the allocations. A later SetData gives the value a block of its own.
+    size_t valueBytes = nBytes == 0 || i_data == nullptr ? 0 : (size_t)nBytes + 1;
+    name = static_cast<char*>(std::malloc(nameLength + 1 + valueBytes));
+    if (name == nullptr)
+        throw std::bad_alloc();
+    std::memcpy(name, keyName, nameLength);
+    name[nameLength] = 0;
+    type = code;
+    if (valueBytes == 0)
+        return;
+    m_value = reinterpret_cast<uint8_t*>(name + nameLength + 1);
+    std::memcpy(m_value, i_data, nBytes);
+    m_value[nBytes] = 0;
+    size = nBytes;
+    valueInNameBlock = true;
 }
 
 bool RDbKey::HoldsText() const {
@@ -109,6 +135,12 @@ const char* RDbKey::ValueText() {
     return valueText;
 }
 
+const char* RDbKey::StringValue(const char* def) {
+    if (type == RDB_UNTYPED)
+        LearnType(RDB_STRING);
+    return m_value == nullptr ? def : ValueText();
+}
+
 // ---------------------------------------------------------------------------
 RDbSection& RDbSection::operator=(RDbSection&& other) noexcept {
     if (this == &other)
@@ -127,16 +159,46 @@ RDbKey* RDbSection::FindKey(const char* keyName) {
     return i < 0 ? nullptr : first + i;
 }
 
-RDbKey& RDbSection::AddKey(const char* keyName, size_t nameLength) {
-    RDbKey& key = keys.Add();
-    key.name = static_cast<char*>(std::malloc(nameLength + 1));
-    if (key.name == nullptr)
-        throw std::bad_alloc();
-    std::memcpy(key.name, keyName, nameLength);
-    key.name[nameLength] = 0;
+RDbKey* RDbSection::FindOrAddKey(const char* keyName, size_t nameLength, const void* i_data,
+                                 uint32_t nBytes, uint8_t code, bool keepFirst) {
+    uint32_t position = keys.Count();
     RDbKey* first = keys.begin();
-    index.Add(keys.Count() - 1, [first](uint32_t pos) { return first[pos].name; });
-    return key;
+    int64_t found = index.FindOrAdd(keyName, nameLength, position,
+                                    [first](uint32_t pos) { return first[pos].name; });
+    if (found >= 0 && keepFirst)
+        return first + found;
+    RDbKey& added = keys.Add();
+    if (keys.Count() == position) {
+        // Out of memory (reported by the array): the index must not keep the
+        // position of a key that does not exist.
+        RebuildIndex();
+        return &added;  // the array's stand-in element
+    }
+    added.Create(keyName, nameLength, i_data, nBytes, code);
+    return &added;
+}
+
+RDbKey& RDbSection::AppendUnindexed(const char* keyName, size_t nameLength, const void* i_data,
+                                    uint32_t nBytes, uint8_t code) {
+    uint32_t position = keys.Count();
+    RDbKey& added = keys.Add();
+    if (keys.Count() != position)
+        added.Create(keyName, nameLength, i_data, nBytes, code);
+    return added;
+}
+
+void RDbSection::RebuildIndex() {
+    index.Clear();
+    index.Reserve(keys.Count());
+    RDbKey* first = keys.begin();
+    for (uint32_t i = 0; i < keys.Count(); i++)
+        index.FindOrAdd(first[i].name, std::strlen(first[i].name), i,
+                        [first](uint32_t pos) { return first[pos].name; });
+}
+
+RDbKey& RDbSection::AddKey(const char* keyName, size_t nameLength, const void* i_data,
+                           uint32_t nBytes, uint8_t code) {
+    return *FindOrAddKey(keyName, nameLength, i_data, nBytes, code, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -163,10 +225,14 @@ RDbSection* RDb::FindSection(const char* sectionName) {
 }
 
 RDbSection& RDb::AddSection(const char* sectionName, size_t nameLength) {
+    uint32_t position = sections.Count();
     RDbSection& section = sections.Add();
+    if (sections.Count() == position)
+        return section;  // out of memory: the array's stand-in element
     section.name = std::string(sectionName, nameLength).c_str();
     RDbSection* first = sections.begin();
-    sectionIndex.Add(sections.Count() - 1, [first](uint32_t pos) { return first[pos].Name(); });
+    sectionIndex.FindOrAdd(sectionName, nameLength, position,
+                           [first](uint32_t pos) { return first[pos].Name(); });
     return section;
 }
 
@@ -195,9 +261,7 @@ RDbKey* RDb::FindKeyForGet(const char* keyName, const char* sectionName, uint8_t
 
 const char* RDb::GetString(const char* keyName, const char* sectionName, const char* def) {
     RDbKey* key = FindKeyForGet(keyName, sectionName, RDB_STRING);
-    if (key == nullptr || key->Value() == nullptr)
-        return def;
-    return key->ValueText();
+    return key == nullptr ? def : key->StringValue(def);
 }
 
 namespace {
@@ -266,10 +330,11 @@ RDbKey* RDb::SetValue(const char* keyName, const void* i_data, uint8_t code, uin
         s = current;
     }
     RDbSection& section = Section((uint32_t)s);
-    RDbKey* key = section.FindKey(keyName);
-    if (key == nullptr)
-        key = &section.AddKey(keyName, std::strlen(keyName));
-    key->SetData(i_data, nBytes, code);
+    size_t length = std::strlen(keyName);
+    uint32_t before = section.KeyCount();
+    RDbKey* key = section.FindOrAddKey(keyName, length, i_data, nBytes, code, true);
+    if (section.KeyCount() == before)
+        key->SetData(i_data, nBytes, code);  // an existing key keeps its place
     return key;
 }
 

@@ -89,10 +89,16 @@ public:
 
     // Replaces value and type. Codes 0 and 35 hold text. Size 0 leaves no value.
     void SetData(const void* i_data, uint32_t nBytes, uint8_t code);
+    // Gives a new key its name and first value (SetData's rules).
+    void Create(const char* keyName, size_t nameLength, const void* i_data, uint32_t nBytes,
+                uint8_t code);
     // An untyped key takes a getter's code; its text becomes a value of it.
     void LearnType(uint8_t code);
     // The value as it is written to a file; kept until the key changes.
     const char* ValueText();
+    // The value as RDb::GetString gives it: an untyped key becomes a text,
+    // a key without value gives def.
+    const char* StringValue(const char* def);
 
 private:
     friend class RDbSection;
@@ -102,7 +108,8 @@ private:
     uint8_t* m_value = nullptr;  // heap block: size bytes plus a zero byte
     uint32_t size = 0;           // 32-bit: a long translation is never cut
     uint8_t type = RDB_UNTYPED;
-    char* valueText = nullptr;  // ValueText() of a value not held as text
+    bool valueInNameBlock = false;  // m_value lies in name's block (not freed alone)
+    char* valueText = nullptr;      // ValueText() of a value not held as text
 };
 
 class RDbSection {
@@ -120,11 +127,25 @@ public:
     const RDbKey& Key(uint32_t i) const { return keys[i]; }
     // The first key of that name, or null.
     RDbKey* FindKey(const char* keyName);
-    // Appends a key even when one of that name exists (lookups find the first).
-    RDbKey& AddKey(const char* keyName, size_t nameLength);
+    // Whether some name is carried by more than one key.
+    bool HasRepeatedNames() const { return index.Count() != keys.Count(); }
+    // Appends a key even when one of that name exists (lookups find the first),
+    // holding the given value (none when nBytes is 0).
+    RDbKey& AddKey(const char* keyName, size_t nameLength, const void* i_data = nullptr,
+                   uint32_t nBytes = 0, uint8_t code = RDB_UNTYPED);
 
 private:
     friend class RDb;
+    // The first key of that name when keepFirst is set and there is one;
+    // otherwise a key appended with the value. One probe of the index either way.
+    RDbKey* FindOrAddKey(const char* keyName, size_t nameLength, const void* i_data,
+                         uint32_t nBytes, uint8_t code, bool keepFirst);
+    // Appends a key the index does not know yet: a reader appends a whole
+    // file this way and then indexes each section once (RebuildIndex).
+    RDbKey& AppendUnindexed(const char* keyName, size_t nameLength, const void* i_data,
+                            uint32_t nBytes, uint8_t code);
+    // Indexes every key again, the first of each name.
+    void RebuildIndex();
     RString name;
     Array<RDbKey> keys;
     RDbNameIndex index;

@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <new>
 
-uint32_t RDbNameIndex::Hash(const char* name) {
+uint32_t RDbNameIndex::Hash(const char* name, size_t length) {
     // FNV-1a: cheap and well spread for short keys such as "Lang_3" or "1234GRP".
     uint32_t hash = 2166136261u;
-    for (const unsigned char* p = (const unsigned char*)name; *p; p++) {
-        hash ^= *p;
+    const unsigned char* bytes = (const unsigned char*)name;
+    for (size_t i = 0; i < length; i++) {
+        hash ^= bytes[i];
         hash *= 16777619u;
     }
     return hash;
@@ -19,6 +20,13 @@ void RDbNameIndex::Clear() {
     capacity = 0;
     mask = 0;
     used = 0;
+}
+
+void RDbNameIndex::Reserve(uint32_t n) {
+    if (n == 0)
+        return;
+    while ((uint64_t)(n + 1) * 2 > capacity)
+        Grow();
 }
 
 void RDbNameIndex::Grow() {

@@ -7,6 +7,7 @@
 // live inside an element of an Array, which relocates elements by byte copy.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -17,37 +18,51 @@ public:
     RDbNameIndex& operator=(const RDbNameIndex&) = delete;
     ~RDbNameIndex() { Clear(); }
 
-    static uint32_t Hash(const char* name);
+    static uint32_t Hash(const char* name, size_t length);
 
     // Position of the first entry named name, or -1.
     template <class NameAt>
     int64_t Find(const char* name, NameAt nameAt) const {
         if (slots == nullptr)
             return -1;
-        uint32_t hash = Hash(name);
+        size_t length = std::strlen(name);
+        uint32_t hash = Hash(name, length);
         for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = slots[i];
             if (slot.position == 0)
                 return -1;
-            if (slot.hash == hash && std::strcmp(nameAt(slot.position - 1), name) == 0)
+            if (slot.hash == hash && SameName(nameAt(slot.position - 1), name, length))
                 return slot.position - 1;
         }
     }
 
-    // Records the entry at position (the newest) unless an earlier entry has
-    // the same name: lookups keep finding the first.
+    // Position of the first entry named by the length bytes at name. When there
+    // is none, position next (where the caller appends the entry at once) is
+    // recorded for that name and -1 returned. One probe does both, so adding a
+    // key costs a single walk of the table.
     template <class NameAt>
-    void Add(uint32_t position, NameAt nameAt) {
-        const char* name = nameAt(position);
-        if (Find(name, nameAt) >= 0)
-            return;
+    int64_t FindOrAdd(const char* name, size_t length, uint32_t next, NameAt nameAt) {
         if ((used + 1) * 2 > capacity)
             Grow();
-        Insert(Hash(name), position + 1);
-        used++;
+        uint32_t hash = Hash(name, length);
+        for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots[i];
+            if (slot.position == 0) {
+                slot.hash = hash;
+                slot.position = next + 1;
+                used++;
+                return -1;
+            }
+            if (slot.hash == hash && SameName(nameAt(slot.position - 1), name, length))
+                return slot.position - 1;
+        }
     }
 
     void Clear();
+    // Room for n names without growing: a table filled at once is sized once.
+    void Reserve(uint32_t n);
+    // The number of distinct names recorded.
+    uint32_t Count() const { return used; }
 
 private:
     struct Slot {
@@ -55,6 +70,9 @@ private:
         uint32_t position;  // position + 1; 0 marks an empty slot
     };
 
+    static bool SameName(const char* stored, const char* name, size_t length) {
+        return std::memcmp(stored, name, length) == 0 && stored[length] == 0;
+    }
     void Grow();
     void Insert(uint32_t hash, uint32_t positionPlusOne);
 

@@ -62,14 +62,63 @@ struct KeyLine {
     }
 };
 
+// Hands out the file's lines a block at a time, each terminated in place: a
+// line ends at a line feed, and a carriage return right before it (or as the
+// file's last byte) is dropped; any other carriage return belongs to the line.
+// Reading in large blocks and splitting with memchr costs no allocation or
+// call per byte or per line.
+class LineReader {
+public:
+    explicit LineReader(RFile& file) : file(file) {}
+
+    // The next line, or null at the end of the file.
+    char* Next() {
+        for (;;) {
+            char* data = &block[0];
+            size_t size = block.size();
+            char* feed = (char*)std::memchr(data + start, '\n', size - start);
+            if (feed == nullptr && !atEnd) {
+                ReadBlock();
+                continue;
+            }
+            if (feed == nullptr && start >= size)
+                return nullptr;
+            char* line = data + start;
+            char* end = feed ? feed : data + size;
+            start = (size_t)(end - data) + (feed ? 1 : 0);
+            if (end > line && end[-1] == '\r')
+                end--;
+            *end = 0;
+            return line;
+        }
+    }
+
+private:
+    // Keeps the unfinished line and appends the next block of the file.
+    void ReadBlock() {
+        block.erase(0, start);
+        start = 0;
+        size_t kept = block.size();
+        block.resize(kept + kReadBlock);
+        int got = file.Read(&block[kept], (int)kReadBlock);
+        block.resize(kept + (size_t)(got > 0 ? got : 0));
+        atEnd = got <= 0;
+    }
+
+    static constexpr size_t kReadBlock = 1 << 20;
+    RFile& file;
+    std::string block;
+    size_t start = 0;
+    bool atEnd = false;
+};
+
 }  // namespace
 
 void RDb::ParseText(RFile& file) {
-    RString line;
+    LineReader lines(file);
     int64_t target = -1;  // the section that receives the keys that follow
-    while (RFile::ReadLine(file, line)) {
+    while (const char* text = lines.Next()) {
         lastRead.lines++;
-        const char* text = line.c_str();
         size_t len = std::strlen(text);  // a NUL byte ends the line's content
         if (len == 0 || text[0] == '#')
             continue;
@@ -109,9 +158,21 @@ void RDb::ParseText(RFile& file) {
         const char* nameEnd = typed ? key.comma : key.equals;
         if (nameEnd < key.text)  // the cut moved the comma to the line's start
             nameEnd = key.text;
-        RDbKey& added = Section((uint32_t)target).AddKey(key.text, (size_t)(nameEnd - key.text));
-        StoreValueFromText(added, code, key.equals + 1);
+        RDbSection& section = Section((uint32_t)target);
+        size_t nameLength = (size_t)(nameEnd - key.text);
+        const char* value = key.equals + 1;
+        if (FormOfType(code) == RDbForm::Text) {
+            // The common case, a text: name and value go into the key at once.
+            section.AppendUnindexed(key.text, nameLength, value, (uint32_t)std::strlen(value) + 1,
+                                    code);
+        } else {
+            StoreValueFromText(section.AppendUnindexed(key.text, nameLength, nullptr, 0, 0), code,
+                               value);
+        }
     }
+    // Each section's index is made once, at its final size.
+    for (uint32_t s = 0; s < sections.Count(); s++)
+        Section(s).RebuildIndex();
 }
 
 namespace {

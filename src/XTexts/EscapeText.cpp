@@ -14,26 +14,23 @@ std::string& SharedBuffer() {
 
 }  // namespace
 
+// Both conversions copy the runs between the bytes they replace in one piece:
+// most texts hold none of them.
 const char* EscapeText(const char* text) {
     std::string& out = SharedBuffer();
     out.clear();
     if (text == nullptr)
         return out.c_str();
-    for (const char* p = text; *p; p++) {
-        switch (*p) {
-            case kEllipsis:
-                out += "...";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += *p;
-        }
+    const char* run = text;
+    const char* p = text;
+    for (; *p; p++) {
+        if (*p != kEllipsis && *p != '\n' && *p != '\r')
+            continue;
+        out.append(run, (size_t)(p - run));
+        out += *p == kEllipsis ? "..." : *p == '\n' ? "\\n" : "\\r";
+        run = p + 1;
     }
+    out.append(run, (size_t)(p - run));
     return out.c_str();
 }
 
@@ -44,18 +41,21 @@ const char* UnescapeText(const char* text) {
     out.clear();
     if (text == nullptr)
         return out.c_str();
-    for (const char* p = text; *p; p++) {
+    const char* run = text;
+    const char* p = text;
+    for (; *p; p++) {
         if (*p == kEllipsis) {
+            out.append(run, (size_t)(p - run));
             out += "...";
-        } else if (p[0] == '\\' && p[1] == 'n') {
-            out += '\n';
-            p++;
-        } else if (p[0] == '\\' && p[1] == 'r') {
-            out += '\r';
+        } else if (p[0] == '\\' && (p[1] == 'n' || p[1] == 'r')) {
+            out.append(run, (size_t)(p - run));
+            out += p[1] == 'n' ? '\n' : '\r';
             p++;
         } else {
-            out += *p;
+            continue;
         }
+        run = p + 1;
     }
+    out.append(run, (size_t)(p - run));
     return out.c_str();
 }

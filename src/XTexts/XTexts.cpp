@@ -1,6 +1,8 @@
 #include "src/XTexts/XTexts.h"
 
+#include <cstring>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Common/File/RDb.h"
@@ -21,6 +23,49 @@ FastString<128> Key(const char* format, int index) {
     FastString<128> key;
     key.Format(format, index);
     return key;
+}
+
+// The order in which a save sets the texts of a language file: groups from
+// the last to the first, within a group texts from the last to the first.
+std::vector<const TextEntry*> SaveOrder(const std::vector<std::vector<const TextEntry*>>& lists) {
+    std::vector<const TextEntry*> order;
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list)
+        order.insert(order.end(), list->rbegin(), list->rend());
+    return order;
+}
+
+// The value of the first key named id in texts, as RDb::GetString gives it.
+// The key at hint is tried first: when it carries id and no name is
+// repeated, it is that first key. Otherwise the name is looked up.
+const char* Translation(RDbSection& texts, uint32_t hint, const char* id) {
+    if (!texts.HasRepeatedNames() && hint < texts.KeyCount() &&
+        std::strcmp(texts.Key(hint).Name(), id) == 0)
+        return texts.Key(hint).StringValue("");
+    RDbKey* key = texts.FindKey(id);
+    return key == nullptr ? "" : key->StringValue("");
+}
+
+// For each text in store order, its place in save order (the index into
+// order): where a file written by the editor holds its key. Walking the
+// texts in store order follows their order in memory; only the keys are
+// then reached out of order.
+std::vector<uint32_t> SavePlaces(const DLIST<TextEntry>& entries,
+                                 const std::vector<const TextEntry*>& order) {
+    std::unordered_map<const TextEntry*, uint32_t> placeOf;
+    placeOf.reserve(order.size());
+    for (size_t j = 0; j < order.size(); j++)
+        placeOf.emplace(order[j], (uint32_t)j);
+    std::vector<uint32_t> places;
+    places.reserve(order.size());
+    for (auto* node = entries.Head(); node; node = node->next)
+        places.push_back(placeOf[&node->data]);
+    return places;
+}
+
+// A translation into its key, escaped as the files hold it.
+void SetText(RDbKey& key, const char* text) {
+    const char* escaped = EscapeText(text);
+    key.SetData(escaped, (uint32_t)std::strlen(escaped) + 1, RDB_STRING);
 }
 
 bool FileExists(const std::string& path) {
@@ -179,6 +224,8 @@ void XTexts::ReadLanguagesFile(const std::string& path) {
 
 void XTexts::ReadTranslations() {
     RDb db;
+    // A file written by the editor lists its keys in save order.
+    std::vector<uint32_t> places = SavePlaces(m_entries, SaveOrder(GroupTexts(*this)));
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
         std::string path = m_fileName.FullPath() + ".ini";
@@ -190,9 +237,12 @@ void XTexts::ReadTranslations() {
         m_loadProblem = CheckRead(path, db, {"Texts"});
         if (!m_loadProblem.empty())
             return;
-        for (auto* node = m_entries.Head(); node; node = node->next) {
-            const char* text = read ? db.GetString(node->data.id.c_str(), "Texts", "") : "";
-            node->data.texts[(size_t)lang] = UnescapeText(text);
+        RDbSection* texts = read ? db.FindSection("Texts") : nullptr;
+        size_t i = 0;
+        for (auto* node = m_entries.Head(); node; node = node->next, i++) {
+            TextEntry& entry = node->data;
+            const char* text = texts ? Translation(*texts, places[i], entry.id.c_str()) : "";
+            entry.texts[(size_t)lang] = UnescapeText(text);
         }
     }
 }
@@ -256,10 +306,30 @@ int XTexts::Save(RString* failed) {
     // group), so a store without groups still keeps its translations.
     if (groups.empty() && entries.empty())
         return Finish(batch, allWritten, failed);
-    std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*this);
+    std::vector<const TextEntry*> order = SaveOrder(GroupTexts(*this));
+    // Every language file holds the same keys in the same order (a repeated
+    // identifier keeps its first place and takes the value set last): the
+    // first language makes them through the setter, the others only replace
+    // the values of the same keys, in the same order, without a lookup.
+    std::vector<uint32_t> keyOf;
+    std::vector<uint32_t> places;  // made when first needed
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
-        FillLanguageFileDb(db, lists, lang);
+        if (lang == 0) {
+            keyOf = FillLanguageKeys(db, order, lang);
+        } else if (RDbSection* texts = db.FindSection("Texts")) {
+            if (texts->HasRepeatedNames()) {
+                // The value set last must win: keep the save order.
+                for (size_t j = 0; j < order.size(); j++)
+                    SetText(texts->Key(keyOf[j]), order[j]->Text(lang));
+            } else {
+                if (places.empty())
+                    places = SavePlaces(m_entries, order);
+                size_t i = 0;
+                for (auto* node = m_entries.Head(); node; node = node->next, i++)
+                    SetText(texts->Key(keyOf[places[i]]), node->data.Text(lang));
+            }
+        }
         writeDb(db);
     }
     return Finish(batch, allWritten, failed);
@@ -285,11 +355,20 @@ void FillLanguagesDb(RDb& db, const std::vector<const TextGroup*>& groups,
 
 void FillLanguageFileDb(RDb& db, const std::vector<std::vector<const TextEntry*>>& lists,
                         int lang) {
+    FillLanguageKeys(db, SaveOrder(lists), lang);
+}
+
+std::vector<uint32_t> FillLanguageKeys(RDb& db, const std::vector<const TextEntry*>& order,
+                                       int lang) {
     db.Clear();
-    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
-        for (auto entry = list->rbegin(); entry != list->rend(); ++entry)
-            db.SetString((*entry)->id.c_str(), EscapeText((*entry)->Text(lang)), "Texts");
+    std::vector<uint32_t> keyOf(order.size());
+    for (size_t j = 0; j < order.size(); j++) {
+        const char* text = EscapeText(order[j]->Text(lang));
+        RDbKey* key = db.SetValue(order[j]->id.c_str(), text, RDB_STRING,
+                                  (uint32_t)std::strlen(text) + 1, "Texts");
+        keyOf[j] = (uint32_t)(key - &db.CurrentSection()->Key(0));
     }
+    return keyOf;
 }
 
 void XTexts::MakeUniqueId(TextEntry* entry) {

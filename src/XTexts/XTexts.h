@@ -125,6 +125,11 @@ void FillLanguagesDb(RDb& db, const std::vector<const TextGroup*>& groups,
 // every text, lists given group by group as GroupTexts gives them, written
 // from the last list and text to the first.
 void FillLanguageFileDb(RDb& db, const std::vector<std::vector<const TextEntry*>>& lists, int lang);
+// The same from the texts in the order they are set (SaveOrder); returns, for
+// each of them, the position of its key in the "Texts" section, so that the
+// other languages can replace the values without a lookup.
+std::vector<uint32_t> FillLanguageKeys(RDb& db, const std::vector<const TextEntry*>& order,
+                                       int lang);
 
 // Counts above this in Languages.ini are refused as damaged by readers that
 // have no line count to compare with: reading them would only exhaust memory.

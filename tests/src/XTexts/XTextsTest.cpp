@@ -149,6 +149,70 @@ TEST_F(XTextsTest, DuplicateIdentifierIsWrittenOnceWithTheFirstInGroupOrder) {
     EXPECT_STREQ(store.m_entries.Tail()->data.Text(0), "from group A");
 }
 
+// Every language after the first reuses the first one's keys: a repeated
+// identifier must still take, in each file, the value set last.
+TEST_F(XTextsTest, EveryLanguageFileKeepsTheFirstPlaceAndTheLastValueOfARepeatedId) {
+    UseLanguages({"English", "French"});
+    {
+        XTexts store((dir / "Game").c_str(), 0);
+        AddGroup(store, "A");
+        AddGroup(store, "B");
+        AddEntry(store, "SAME", 1, {"B en", "B fr"});
+        AddEntry(store, "OTHER", 0, {"other en", "other fr"});
+        AddEntry(store, "SAME", 0, {"A en", ""});
+        store.Save();
+    }
+    EXPECT_EQ(ReadBytes(dir / "Game/English.ini"),
+              CrLf({"[Texts]", "SAME,35=A en", "OTHER,35=other en", ""}) + kFileInfo);
+    EXPECT_EQ(ReadBytes(dir / "Game/French.ini"),
+              CrLf({"[Texts]", "SAME,35=", "OTHER,35=other fr", ""}) + kFileInfo);
+}
+
+// The reader tries the keys in save order first; a file in another order,
+// with a repeated, a missing, an extra or an untyped key reads as a lookup
+// by name (the first key of a name) would.
+TEST_F(XTextsTest, LanguageFileInAnyOrderReadsEachTextByName) {
+    fs::create_directories(dir / "Game");
+    WriteBytes(dir / "Game/Languages.ini", kExampleLanguages);
+    struct Case {
+        const char* name;
+        std::string english;
+        std::vector<std::string> expected;  // TXT_START, TXT_QUIT, HUD_SCORE
+    } cases[] = {
+        {"save order",
+         CrLf({"[Texts]", "HUD_SCORE,35=s", "TXT_QUIT,35=q", "TXT_START,35=t"}),
+         {"t", "q", "s"}},
+        {"reversed",
+         CrLf({"[Texts]", "TXT_START,35=t", "TXT_QUIT,35=q", "HUD_SCORE,35=s"}),
+         {"t", "q", "s"}},
+        {"repeated key",
+         CrLf({"[Texts]", "HUD_SCORE,35=s", "TXT_QUIT,35=q1", "TXT_START,35=t", "TXT_QUIT,35=q2"}),
+         {"t", "q1", "s"}},
+        {"repeated, second in place",
+         CrLf({"[Texts]", "TXT_QUIT,35=q1", "HUD_SCORE,35=s", "TXT_QUIT,35=q2", "TXT_START,35=t"}),
+         {"t", "q1", "s"}},
+        {"missing and extra",
+         CrLf({"[Texts]", "EXTRA,35=x", "TXT_QUIT,35=q", "TXT_START,35=t"}),
+         {"t", "q", ""}},
+        {"untyped",
+         CrLf({"[Texts]", "HUD_SCORE=s", "TXT_QUIT,35=q", "TXT_START,35=t"}),
+         {"t", "q", "s"}},
+        {"second section",
+         CrLf({"[Texts]", "HUD_SCORE,35=s", "[Texts]", "TXT_QUIT,35=q"}),
+         {"", "", "s"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WriteBytes(dir / "Game/English.ini", test.english);
+        UseLanguages({"English"});
+        XTexts store((dir / "Game").c_str(), 1);
+        std::vector<std::string> texts;
+        for (auto* node = store.m_entries.Head(); node; node = node->next)
+            texts.push_back(node->data.Text(0));
+        EXPECT_EQ(texts, test.expected);
+    }
+}
+
 TEST_F(XTextsTest, SpecialCharactersSurviveSaveAndReload) {
     struct Case {
         const char* typed;
