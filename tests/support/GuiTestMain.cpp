@@ -10,13 +10,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "Common/Debug/Assert.h"
 #include "Common/String/RString.h"
 #include "src/TextEditor.h"
+#include "tests/support/RealModalDialogs.h"
 
 namespace {
+
+std::function<bool(wxDialog*)> realModalDialogs;
 
 // Registers what the program registers at start-up, so that every window
 // test can load the program's images by name; the windows themselves are
@@ -34,6 +38,8 @@ public:
 class UnexpectedDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
+        if (realModalDialogs && realModalDialogs(dialog))
+            return wxID_NONE;
         ADD_FAILURE() << "Unexpected dialog: \"" << dialog->GetTitle().utf8_str() << "\"";
         return wxID_CANCEL;
     }
@@ -72,6 +78,10 @@ void UseScratchConfigFolder() {
 }
 
 }  // namespace
+
+void SetRealModalDialogs(std::function<bool(wxDialog*)> isReal) {
+    realModalDialogs = std::move(isReal);
+}
 
 wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 
