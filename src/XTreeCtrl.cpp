@@ -15,6 +15,7 @@
 
 #include "Common/Debug/Log.h"
 #include "PC/File/FileIO.h"
+#include "src/CompactToolBar.h"
 #include "src/TextEditor.h"
 #include "src/XTreeSearch.h"
 
@@ -128,8 +129,8 @@ XTreeCtrl::XTreeCtrl(wxWindow* parent, const char* imageFolder, long style, wxWi
 
     {
         ImageFolderScope folder(m_imageFolder);
-        AddTool(TOOL_NEXT, "Next Element", "nextDn", wxITEM_NORMAL, wxEmptyString);
-        AddTool(TOOL_PREV, "Previous Element", "nextUp", wxITEM_NORMAL, wxEmptyString);
+        AddTool(TOOL_NEXT, "Next Element", "nextDn", wxITEM_NORMAL, "Next Element");
+        AddTool(TOOL_PREV, "Previous Element", "nextUp", wxITEM_NORMAL, "Previous Element");
         m_toolbar->AddSeparator();
         AddTool(TOOL_FILTER, wxEmptyString, "filter", wxITEM_CHECK, "Filter Element/s");
     }
@@ -172,10 +173,12 @@ void XTreeCtrl::SetTextSearch(TextMatchFunction match, void* data) {
     }
     m_toolbar->Bind(wxEVT_TOOL, &XTreeCtrl::OnSearchInTextTool, this, TOOL_SEARCH_IN_TEXT);
     m_toolbar->Realize();
+    MakeToolBarCompact(m_toolbar);
 }
 
 void XTreeCtrl::UpdateLayout() {
     m_toolbar->Realize();
+    MakeToolBarCompact(m_toolbar);
     m_panel->GetSizer()->Layout();
 }
 

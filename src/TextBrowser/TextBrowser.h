@@ -93,6 +93,9 @@ public:
     bool RunVersionControl(const char* command, const wxString& path);
     // The folder commit and update act on: the project's text folder.
     wxString VersionControlFolder() const;
+    // A program started by a tool is being waited for: the browser cannot be
+    // ended, and the group properties cannot be changed, until it has ended.
+    bool IsWaitingForProgram() const { return m_programsRunning > 0; }
 
     // The store changed its entries or identifiers outside FillTree: the label
     // index used by MatchTranslation is rebuilt on its next use.
@@ -198,6 +201,12 @@ private:
     bool SaveStore();
     void ReloadStore();
     void EndWindow(int code);
+    // False, telling the user why, while a tool's program is being waited for.
+    bool CanEnd();
+    // Counts a program run and keeps the property windows still while it lasts.
+    class ProgramWait;
+
+    int m_programsRunning = 0;
 
     // Typed input limits of the lower control: GTK's multi-line control has no
     // maximum length of its own, so the browser enforces it on typed input.

@@ -14,6 +14,7 @@
 #include <wx/toolbar.h>
 
 #include "PC/File/FileIO.h"
+#include "src/CompactToolBar.h"
 #include "src/Encoding.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
@@ -181,6 +182,7 @@ void TextBrowser::BuildToolBar(wxWindow* parent) {
     m_toolBar->AddTool(ID_TB_CHARMAP, "", ResourceBitmap("charmap"), wxNullBitmap, wxITEM_NORMAL,
                        "Char Map", "");
     m_toolBar->Realize();
+    MakeToolBarCompact(m_toolBar);
     BindExternalTools();
 }
 

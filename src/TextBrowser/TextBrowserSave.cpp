@@ -4,6 +4,7 @@
 #include <wx/textctrl.h>
 
 #include "src/TextBrowser/TextBrowser.h"
+#include "src/TextBrowser/TextBrowserTools.h"
 #include "src/XTreeCtrl.h"
 
 // A save that could not write every file is not passed off as done: the user
@@ -49,6 +50,10 @@ void TextBrowser::OnToolReload(wxCommandEvent&) {
 }
 
 void TextBrowser::OnClose(wxCloseEvent& event) {
+    if (!CanEnd()) {
+        event.Veto();
+        return;
+    }
     if (m_modified) {
         int answer = AskUser("Text have been modified.\nDo you want to save?",
                              "Text have been modified", true);
@@ -79,9 +84,21 @@ void TextBrowser::OnCancel(wxCommandEvent&) {
 }
 
 void TextBrowser::OnOK(wxCommandEvent&) {
+    if (!CanEnd())
+        return;
     if (m_modified && !SaveStore())
         return;
     EndWindow(wxID_OK);
+}
+
+// While a tool waits for its program, the browser runs inside that wait: its
+// modal loop could not end before the wait does, and the main window would
+// stay dead with the browser hidden.
+bool TextBrowser::CanEnd() {
+    if (!IsWaitingForProgram())
+        return true;
+    ShowNotice(kProgramWaitNotice);
+    return false;
 }
 
 void TextBrowser::EndWindow(int code) {

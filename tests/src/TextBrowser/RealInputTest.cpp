@@ -1,7 +1,11 @@
 // The editor in a person's hands: the browser shown modally by "Load Project",
 // driven by real mouse clicks and keystrokes.
+#include <sys/stat.h>
 #include <wx/propgrid/propgrid.h>
 
+#include <fstream>
+
+#include "src/TextBrowser/TextBrowserTools.h"
 #include "src/TextGroupProperty.h"
 #include "tests/src/TextBrowser/RealInputHarness.h"
 
@@ -88,6 +92,97 @@ TEST_F(GroupPropertiesByHand, ClickTypeAndEnterSetTheLimitAndSaveWritesIt) {
     EXPECT_NE(
         ProjectFixture::ReadFile(project.TextFolder() + "Languages.ini").find("Max_0,9=12\r\n"),
         std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class ClosingByHand : public RealInputTest {
+protected:
+    void TearDown() override {
+        WriteSetting(kSettingVersionControlClient, kSettingVersionControlClient.fallback);
+        RealInputTest::TearDown();
+    }
+};
+
+TEST_F(ClosingByHand, OkWhileTheClientRunsLeavesTheBrowserOpenAndClosableAfterwards) {
+    project.Write({{"English", "English"}}, {{"Menu", 0, 0}}, {{"TXT_START", 0, {"Start"}}});
+    const std::string started = project.folder + "/started";
+    const std::string ended = project.folder + "/ended";
+    const std::string client = project.folder + "/slow-client.sh";
+    {
+        std::ofstream out(client);
+        out << "#!/bin/sh\ntouch '" << started << "'\nsleep 2\ntouch '" << ended << "'\n";
+    }
+    chmod(client.c_str(), 0755);
+    WriteSetting(kSettingVersionControlClient, "'" + client + "' {command} {path}");
+
+    WaitForBrowser();
+    ClickTool(ID_TB_COMMIT, "Commit");
+    script.Add("client running", [&]() { return ProjectFixture::Exists(started); });
+    ClickButton(wxID_OK);
+    Keys("Enter", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN); });
+    script.Add("still open", [&]() {
+        EXPECT_FALSE(ProjectFixture::Exists(ended)) << "the client ended too soon for the test";
+        EXPECT_TRUE(browser->IsModal() && browser->IsShown());
+        EXPECT_TRUE(browser->IsWaitingForProgram());
+        EXPECT_EQ(browser->GetNotice(), kProgramWaitNotice);
+        EXPECT_FALSE(browser->Close());  // the close box
+        return true;
+    });
+    script.Add("client ended", [&]() { return !browser->IsWaitingForProgram(); });
+    script.Add("open, and no longer saying so", [&]() {
+        EXPECT_TRUE(ProjectFixture::Exists(ended));
+        EXPECT_TRUE(browser->IsModal() && browser->IsShown());
+        EXPECT_TRUE(browser->GetNotice().empty());
+        return true;
+    });
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+    EXPECT_EQ(window->m_store, nullptr);  // the project was released: the command returned
+}
+
+}  // namespace
+
+namespace {
+
+class ToolsByHand : public RealInputTest {};
+
+// Every tool of both toolbars is on screen at the default size, has its
+// tooltip, and has a name for the overflow menu of a narrower pane.
+TEST_F(ToolsByHand, EveryToolIsShownAtTheDefaultSizeWithItsName) {
+    project.Write({{"English", "English"}, {"Deutsch", "German"}}, {{"Menu", 0, 0}},
+                  {{"TXT_START", 0, {"Start", "Start"}}});
+    WaitForBrowser();
+    script.Add("tools", [&]() {
+        EXPECT_EQ(browser->GetSize(), wxSize(650, 400));
+        for (wxToolBar* toolbar : {browser->m_toolBar, browser->m_tree->GetToolBar()}) {
+            int tools = 0;
+            for (size_t pos = 0; pos < toolbar->GetToolsCount(); pos++) {
+                const wxToolBarToolBase* tool = toolbar->GetToolByPos((int)pos);
+                if (tool->IsSeparator())
+                    continue;
+                tools++;
+                EXPECT_FALSE(ToolOnScreen(toolbar, tool->GetId()).IsEmpty())
+                    << tool->GetShortHelp() << " is not shown";
+                EXPECT_FALSE(tool->GetShortHelp().empty()) << "tool at " << pos;
+                GtkToolItem* item = gtk_toolbar_get_nth_item(toolbar->GTKGetToolbar(), (int)pos);
+                const char* name = gtk_tool_button_get_label(GTK_TOOL_BUTTON(item));
+                EXPECT_TRUE(name != nullptr && name[0] != 0) << "tool at " << pos;
+            }
+            EXPECT_EQ(tools, toolbar == browser->m_toolBar ? 8 : 4);
+        }
+        wxString shot;
+        if (wxGetEnv("SCRIVANE_SCREENSHOT", &shot))
+            SaveScreenshot(shot);
+        return true;
+    });
+    ClickButton(wxID_CANCEL, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
 }
 
 }  // namespace
