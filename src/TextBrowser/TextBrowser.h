@@ -80,6 +80,9 @@ public:
     static wxTreeItemId FillTree(XTreeCtrl* tree, const char* filter);
     // Shows the selected text's translation in the given language in control.
     void ShowText(wxTextCtrl* control, int language);
+    // Shows the selected text on both notebooks with its editor enabled, or,
+    // when no text is selected, empties both controls and disables the editor.
+    void ShowSelection();
     // Does the translation (edit page's language) of the text labelled like
     // item contain search, ignoring case?
     static int MatchTranslation(const char* search, const wxTreeItemId& item, void* browser);

@@ -224,6 +224,14 @@ void TextBrowser::AcceptTextName(const wxTreeItemId& item, const std::string& na
     m_store->MakeUniqueId(entry);
     InvalidateTextIndex();
     m_tree->SetItemText(item, Cp1252ToWx(entry->id.c_str()));
+    if (isNew && m_tree->GetSelection() == item) {
+        // The new text is the selected one: what is typed next is its translation.
+        ShowSelection();
+        CallAfter([this]() {
+            if (m_editText->IsEnabled())
+                m_editText->SetFocus();
+        });
+    }
 }
 
 void TextBrowser::RemovePendingItemLater(const wxTreeItemId& item) {

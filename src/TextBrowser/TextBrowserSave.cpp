@@ -43,6 +43,11 @@ void TextBrowser::OnToolSave(wxCommandEvent&) {
 }
 
 void TextBrowser::OnToolReload(wxCommandEvent&) {
+    // Like closing, a reload never drops changes the user has not seen go.
+    if (m_modified &&
+        AskUser("Texts have been modified. Reload and drop the changes?", "Reload", false) != wxYES)
+        return;
+    m_tree->DeleteAllItems();  // its records point into the store being replaced
     ReloadStore();
     // The tree's records point into the store that was just replaced.
     FillTree(m_tree, nullptr);

@@ -194,14 +194,8 @@ void TextBrowser::ReloadAfterUpdate() {
     wxTreeItemId item;
     if (selected != nullptr)
         item = FindTextItem(m_tree, m_tree->GetRootItem(), selectedId);
-    if (item.IsOk()) {
+    if (item.IsOk())
         m_tree->SelectItem(item);
-    } else {
-        m_editNotebook->Disable();
-        m_editText->Disable();
-    }
-    ShowText(m_refText, SelectedLanguage(m_refNotebook));
-    ShowText(m_editText, SelectedLanguage(m_editNotebook));
 }
 
 void TextBrowser::OnToolCharMap(wxCommandEvent&) {
