@@ -118,8 +118,12 @@ XTreeCtrl::XTreeCtrl(wxWindow* parent, const char* imageFolder, long style, wxWi
     m_toolbar->SetToolBitmapSize(wxSize(14, 14));
     m_toolbar->SetMargins(0, 0);
 
-    m_text = new wxTextCtrl(m_panel, ID_SEARCH, wxEmptyString, wxDefaultPosition,
-                            wxSize(wxDefaultCoord, 18), 0, wxDefaultValidator, "text");
+    // Enter steps through the matches; it must never press the dialog's
+    // default button.
+    m_text =
+        new wxTextCtrl(m_panel, ID_SEARCH, wxEmptyString, wxDefaultPosition,
+                       wxSize(wxDefaultCoord, 18), wxTE_PROCESS_ENTER, wxDefaultValidator, "text");
+    m_text->Bind(wxEVT_KEY_DOWN, &XTreeCtrl::OnFieldKey, this);
     // Every search text fits the 260-byte buffers it is handed to, so typing
     // can never overflow one.
     m_text->SetMaxLength(xtree::kMaxSearchLength);
@@ -254,6 +258,7 @@ void XTreeCtrl::OnSearch(wxCommandEvent& event) {
     if (m_root.IsOk()) {
         m_found.Unset();
         std::string text = FieldText();
+        TypingScope typing(m_searchTyping);
         if (!text.empty())
             SearchFrom(m_root, text.c_str(), true, true);
     }
@@ -271,6 +276,27 @@ void XTreeCtrl::OnPrevElement(wxCommandEvent& event) {
     if (m_found.IsOk())
         FindPrev(m_found, FieldText().c_str(), true);
     event.Skip();
+}
+
+// Enter goes to the next match, Shift+Enter to the previous one.
+void XTreeCtrl::OnFieldKey(wxKeyEvent& event) {
+    int key = event.GetKeyCode();
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) {
+        event.Skip();
+        return;
+    }
+    TypingScope typing(m_searchTyping);
+    std::string text = FieldText();
+    if (text.empty())
+        return;
+    if (!m_found.IsOk())
+        SearchFrom(m_root, text.c_str(), true, true);
+    else if (GetSelection() != m_found)
+        SelectItem(m_found);  // the owner refused the move to it before
+    else if (event.ShiftDown())
+        FindPrev(m_found, text.c_str(), true);
+    else
+        FindNext(m_found, text.c_str(), true);
 }
 
 void XTreeCtrl::OnFilter(wxCommandEvent& event) {

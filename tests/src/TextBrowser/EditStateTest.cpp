@@ -103,4 +103,14 @@ TEST_F(EditStateTest, NamedNewTextIsSelectedWithItsEditorFocused) {
     EXPECT_EQ(Stored("FRESH", 0), "Frisch");
 }
 
+TEST_F(EditStateTest, F2WithALabelEditorOpenOpensNoSecondOne) {
+    ASSERT_TRUE(Select("TXT_QUIT"));
+    PressKeyInTree(WXK_F2);
+    wxTextCtrl* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    PressKeyInTree(WXK_F2);
+    EXPECT_EQ(Editor(), editor);
+    Escape();
+}
+
 }  // namespace

@@ -186,3 +186,78 @@ TEST_F(ToolsByHand, EveryToolIsShownAtTheDefaultSizeWithItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+class SearchByHand : public RealInputTest {
+protected:
+    wxString Selected() const {
+        return browser->m_tree->GetItemText(browser->m_tree->GetSelection());
+    }
+    void ClickSearchField() {
+        script.Do("click search field",
+                  [this]() { ClickAt(CentreOnScreen(browser->m_tree->GetSearchField())); });
+    }
+    void Expect(const std::string& what, std::function<void()> check) {
+        script.Add(what, [check]() {
+            check();
+            return true;
+        });
+    }
+};
+
+TEST_F(SearchByHand, EnterStepsThroughMatchesAndARefusedMoveLosesNoKey) {
+    project.Write({{"English", "English"}}, {{"Menu", 0, 0}, {"Short", 5, 0}},
+                  {{"TXT_START", 0, {"Start"}},
+                   {"TXT_QUIT", 0, {"Quit"}},
+                   {"TXT_LOAD", 0, {"Load"}},
+                   {"SHORT_A", 1, {"abcdefg"}}});
+    WaitForBrowser();
+    ClickSearchField();
+    Keys("type TXT", [](wxUIActionSimulator& sim) { sim.Text("TXT"); });
+    Expect("first match", [&]() { EXPECT_EQ(Selected(), "TXT_START"); });
+    Keys("Enter", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN); });
+    Expect("next match", [&]() { EXPECT_EQ(Selected(), "TXT_QUIT"); });
+    Keys("Enter", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN); });
+    Keys("Shift+Enter", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN, wxMOD_SHIFT); });
+    Expect("previous match, browser open", [&]() {
+        EXPECT_EQ(Selected(), "TXT_QUIT");
+        EXPECT_TRUE(browser->IsModal() && browser->IsShown());
+    });
+
+    // A text shorter than its group's minimum cannot be left.
+    ClickTool(ID_TB_EXPAND, "Expand");
+    ClickItem("SHORT_A");
+    script.Do("click the editor", [&]() { ClickAt(CentreOnScreen(browser->m_editText)); });
+    Keys("make it short", [](wxUIActionSimulator& sim) {
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("ab");
+    });
+    Expect("short", [&]() { EXPECT_EQ(browser->m_editText->GetValue(), "ab"); });
+    ClickSearchField();
+    Keys("select all and type LOAD", [](wxUIActionSimulator& sim) {
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("LOAD");
+    });
+    Expect("every key kept, selection kept, user told", [&]() {
+        EXPECT_EQ(browser->m_tree->GetSearchField()->GetValue(), "LOAD");
+        EXPECT_EQ(Selected(), "SHORT_A");
+        EXPECT_NE(browser->GetNotice().Find("Min. 5 characters"), wxNOT_FOUND);
+    });
+    script.Do("click the editor", [&]() { ClickAt(CentreOnScreen(browser->m_editText)); });
+    Keys("lengthen", [](wxUIActionSimulator& sim) {
+        sim.Char(WXK_END, wxMOD_CONTROL);
+        sim.Text("cde");
+    });
+    ClickSearchField();
+    Keys("Enter", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN); });
+    Expect("search goes on", [&]() {
+        EXPECT_EQ(Selected(), "TXT_LOAD");
+        EXPECT_EQ(browser->m_store->m_groups.Count(), 2);
+    });
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+}
+
+}  // namespace
