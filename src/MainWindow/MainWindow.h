@@ -58,7 +58,7 @@ protected:
 private:
     wxMenuBar* CreateMenus();
     bool OpenStore(const std::string& textFolder, int createDefaults, bool groupProperties);
-    void RunTextBrowser(void (*afterSave)(XTexts* store));
+    void RunTextBrowser(wxString (*afterSave)(XTexts* store));
 
     wxDECLARE_EVENT_TABLE();
 };

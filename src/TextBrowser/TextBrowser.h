@@ -21,6 +21,7 @@ class wxInfoBar;
 class wxMenu;
 class wxNotebook;
 class wxSplitterWindow;
+class wxStaticText;
 class wxTextCtrl;
 class wxToolBar;
 
@@ -67,8 +68,9 @@ public:
     int16_t group;    // group index; for a text, its groupID when the item was made
 };
 
-// Called with the store after every save made with the "Save" tool.
-typedef void (*AfterSaveFn)(XTexts* store);
+// Called with the store after every save made with the "Save" tool; returns
+// what it did for the browser's status line (empty: nothing to say).
+typedef wxString (*AfterSaveFn)(XTexts* store);
 
 class TextBrowser : public wxDialog {
 public:
@@ -113,6 +115,9 @@ public:
     static int SelectedLanguage(wxNotebook* notebook);
     // The non-modal notice shown when typed input is refused (empty when none).
     const wxString& GetNotice() const { return m_noticeText; }
+    // The status line below the notebooks: what the last command did.
+    void ShowStatus(const wxString& text);
+    wxString GetStatus() const;
 
     XTreeCtrl* m_tree = nullptr;
     wxNotebook* m_refNotebook = nullptr;
@@ -217,6 +222,7 @@ private:
     bool m_showingText = false;  // the program itself is writing the lower control
     wxString m_lastEditValue;    // the lower control's content before the change
     wxInfoBar* m_notice = nullptr;
+    wxStaticText* m_status = nullptr;
     wxString m_noticeText;
 
     bool m_editByCommand = false;  // the label editor was opened by a command

@@ -37,8 +37,11 @@ void TextBrowser::ReloadStore() {
 void TextBrowser::OnToolSave(wxCommandEvent&) {
     if (!SaveStore())
         return;
+    wxString done;
     if (m_afterSave != nullptr)
-        m_afterSave(m_store);
+        done = m_afterSave(m_store);
+    ShowStatus(done.empty() ? wxString::Format("Saved %d texts.", m_store->m_entries.Count())
+                            : done);
     m_modified = false;
 }
 

@@ -142,6 +142,28 @@ TEST_F(ProjectCommandsTest, LoadProjectSavesAndExportsTheHeaders) {
     EXPECT_EQ(GetLanguageCount(), 0);
 }
 
+TEST_F(ProjectCommandsTest, LoadProjectRightAfterStartExportsToTheConfiguredFolderAndSaysSo) {
+    WriteStandardProject();
+    // A folder whose name holds '$' stays what was chosen.
+    std::string folder = project.ExportFolder() + "/$HOME";
+    wxMkdir(folder);
+    WriteSetting(kSettingExportPath, folder);
+    window->answer = project.ProjectPath();
+    wxString status;
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectBrowser([&](TextBrowser* browser) {
+                      EditAndSave(browser, "TXT_START", "!");
+                      status = browser->GetStatus();
+                  }));
+    EXPECT_EQ(exportPath, folder);
+    EXPECT_TRUE(ProjectFixture::Exists(folder + "/English.h"));
+    EXPECT_EQ(status, "Saved 1 texts; headers written to " + folder + "/");
+
+    // A folder this run has chosen stays the one used.
+    exportPath = project.ExportFolder();
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectBrowser([&](TextBrowser*) {}));
+    EXPECT_EQ(exportPath, project.ExportFolder());
+}
+
 TEST_F(ProjectCommandsTest, AHeaderThatCannotBeWrittenIsTold) {
     WriteStandardProject();
     exportPath = project.folder + "/no such folder";

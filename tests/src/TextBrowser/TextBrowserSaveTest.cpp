@@ -6,9 +6,10 @@ namespace {
 int g_hookCalls = 0;
 XTexts* g_hookStore = nullptr;
 
-void CountingHook(XTexts* store) {
+wxString CountingHook(XTexts* store) {
     g_hookCalls++;
     g_hookStore = store;
+    return wxString();
 }
 
 class SaveTest : public BrowserTest {
