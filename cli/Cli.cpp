@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "cli/MergeCommands.h"
 #include "cli/Usage.h"
 
 namespace {
@@ -17,8 +18,13 @@ bool IsUnknownOption(const std::string& arg) {
     return arg.size() > 1 && arg[0] == '-' && !IsHelp(arg);
 }
 
-int RunCommand(const CommandInfo& command, const std::vector<std::string>& operands) {
+int RunCommand(const CommandInfo& command, const std::vector<std::string>& operands,
+               const std::string& output) {
     std::string name = command.name;
+    if (name == "merge-file")
+        return CommandMergeFile(operands[0], operands[1], operands[2], output);
+    if (name == "diff")
+        return CommandDiff(operands[0], operands[1]);
     if (name == "new")
         return CommandNew(operands[0]);
     if (name == "resave")
@@ -41,6 +47,8 @@ int RunCli(const std::vector<std::string>& args) {
         PrintUsage();
         return CLI_UNUSABLE;
     }
+    if (IsDiff3Call(args))
+        return RunDiff3(args);
     if (IsHelp(args[0])) {
         PrintUsage();
         return CLI_OK;
@@ -52,6 +60,12 @@ int RunCli(const std::vector<std::string>& args) {
         return CLI_UNUSABLE;
     }
     std::vector<std::string> operands(args.begin() + 1, args.end());
+    std::string output;
+    if (std::string(command->name) == "merge-file" && !TakeOutputOption(operands, output)) {
+        ReportUnusable("merge-file: -o expects a file name");
+        PrintCommandUsage(*command);
+        return CLI_UNUSABLE;
+    }
     for (const std::string& operand : operands) {
         if (IsHelp(operand)) {
             PrintCommandUsage(*command);
@@ -63,10 +77,12 @@ int RunCli(const std::vector<std::string>& args) {
             return CLI_UNUSABLE;
         }
     }
+    if (std::string(command->name) == "diff" && operands.size() == 7)
+        return CommandGitDiff(operands);
     if ((int)operands.size() != command->argumentCount) {
         ReportUnusable(std::string(command->name) + ": expects " + command->arguments);
         PrintCommandUsage(*command);
         return CLI_UNUSABLE;
     }
-    return RunCommand(*command, operands);
+    return RunCommand(*command, operands, output);
 }

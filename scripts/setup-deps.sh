@@ -8,7 +8,8 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth fonts-liberation subversion
+  xvfb xauth fonts-liberation subversion git diffutils
+  xdotool imagemagick
 )
 
 missing=()

@@ -48,6 +48,14 @@ void MakeSettingsFolder() {
 
 }  // namespace
 
+wxConfigBase* OpenSettingsStore() {
+    return OpenSettings().release();
+}
+
+void PrepareSettingsStore() {
+    MakeSettingsFolder();
+}
+
 wxString SettingsFilePath() {
 #ifdef __WINDOWS__
     return wxString();  // the registry
@@ -79,7 +87,7 @@ bool ReadSetting(const NumberSetting& setting, int32_t* value) {
 // Values are expanded when read, so that a hand-written "$HOME/export"
 // works; what the program writes is a literal (a folder whose name holds
 // '$'), so its '$' and '%' are escaped to read back unchanged.
-wxString EscapeExpansion(const wxString& value) {
+static wxString EscapeExpansion(const wxString& value) {
     wxString escaped;
     for (wxUniChar c : value) {
         if (c == '$' || c == '%')

@@ -48,6 +48,11 @@ void WriteSetting(const NumberSetting& setting, int32_t value);
 // The settings file on platforms that keep settings in a file: the place the
 // values above are written to.
 wxString SettingsFilePath();
+// The settings store itself, for the toolkit's parts that read and write it
+// directly (the remembered window layout); PrepareSettingsStore before writing.
+class wxConfigBase;
+wxConfigBase* OpenSettingsStore();
+void PrepareSettingsStore();
 
 // Fixed texts of the program's about box.
 extern const char* const kAboutCopyright;

@@ -10,8 +10,11 @@
 #include <wx/treebase.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "Common/String/RString.h"
 #include "src/XTexts/XTexts.h"
@@ -53,6 +56,11 @@ enum {
     ID_TB_GROUP_PROPERTIES = 11030,
     ID_TB_MOVE_TO_FIRST = 11033,  // + group index
     ID_TB_MOVE_TO_LAST = 11133,
+    // Keyboard commands of the translator's view (accelerators, no tools).
+    ID_TB_NEXT_TO_TRANSLATE = 11200,
+    ID_TB_PREVIOUS_TO_TRANSLATE = 11201,
+    ID_TB_UNDO_EDIT = 11202,
+    ID_TB_REDO_EDIT = 11203,
 };
 
 // Group index of the item that holds texts whose group index names no group.
@@ -230,6 +238,83 @@ private:
 
     std::unordered_map<std::string, TextEntry*> m_textIndex;
     bool m_textIndexValid = false;
+
+    // ---- The translator's view --------------------------------------------
+    // Length counters, translated counts on the tabs, marked texts with F8 /
+    // Shift+F8, problem warnings, undo and redo of translations, the title,
+    // and the remembered layout (TextBrowserView.cpp, TextBrowserProgress.cpp,
+    // TextBrowserUndo.cpp, TextBrowserPersistence.cpp). The browser's own
+    // handlers only call the hooks below.
+public:
+    // Does the translation of entry in language need the translator: empty,
+    // outside its group's limits, or with a warning against the reference
+    // language?
+    bool NeedsTranslation(const TextEntry& entry, int language) const;
+    // The language a translation in language is compared with: the upper
+    // notebook's, or the project's first language when the upper notebook
+    // shows language itself; -1 when there is none to compare with.
+    int ReferenceLanguage(int language) const;
+    // Selects the next (previous) text in tree order that needs translation,
+    // wrapping; false when there is none or the length check kept the
+    // selection.
+    bool SelectNextToTranslate(bool forward);
+    // Steps the selected text's translation in the edit language back
+    // (forward); false when there was nothing to undo (redo).
+    bool UndoEdit();
+    bool RedoEdit();
+    // The title for the project and the unsaved-changes flag.
+    wxString ViewTitle() const;
+    // What the counters below the two notebooks say.
+    wxString GetEditCounter() const;
+    wxString GetRefCounter() const;
+    // Does the lower counter show its length outside the group's limits?
+    bool EditCounterWarns() const;
+
+private:
+    // Hooks. After the edit control, the selection or a page changed:
+    void RefreshTranslatorView();
+    // After texts were added, deleted, moved, filtered or reloaded:
+    void RefreshProgress();
+    // Before entries are destroyed (null: all of them).
+    void ForgetEditHistory(const TextEntry* entry = nullptr);
+    // At the end of construction, and when the window goes.
+    void BuildTranslatorView();
+    void RestoreLayout();
+    void SaveLayout();
+
+    void PlaceCounters();
+    void UpdateCounter(wxStaticText* counter, wxTextCtrl* control);
+    void UpdateTabLabels();
+    void MarkItem(const wxTreeItemId& item);
+    void MarkAllItems();
+    void WatchEdit();
+    void UpdateProblemNotice();
+    bool StepEditHistory(bool back);
+    void OnTranslatorCommand(wxCommandEvent& event);
+    void OnTranslatorIdle(wxIdleEvent& event);
+    void OnTranslatorPageChanged(wxBookCtrlEvent& event);
+    void CollectTextItems(const wxTreeItemId& from, std::vector<wxTreeItemId>& items) const;
+
+    wxStaticText* m_refCounter = nullptr;
+    wxStaticText* m_editCounter = nullptr;
+    std::vector<size_t> m_translatedCount;  // per language
+    size_t m_textCount = 0;
+    wxString m_problemNotice;  // the warning the notice bar shows, when it is one
+    // Earlier (later) values of a translation, per text and language.
+    struct EditHistory {
+        std::vector<std::string> undo;
+        std::vector<std::string> redo;
+    };
+    std::map<std::pair<const TextEntry*, int>, EditHistory> m_editHistory;
+    // The translation being watched for changes, and its last value.
+    const TextEntry* m_watchedEntry = nullptr;
+    int m_watchedLanguage = -1;
+    std::string m_watchedValue;
+    int m_markedEditLanguage = -2;  // the languages the tree's marks were made for
+    int m_markedRefLanguage = -2;
+    bool m_titleModified = false;
+    bool m_titleSet = false;
+    // ------------------------------------------------------------------------
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -122,6 +122,7 @@ void TextBrowser::OnMenuDeleteGroup(wxCommandEvent&) {
 
     // The tree items go before the entries they point at.
     m_tree->DeleteChildren(item);
+    ForgetEditHistory();
     auto* node = m_store->m_entries.Head();
     while (node != nullptr) {
         if (BelongsTo(node->data.groupID, group, groupCount))
@@ -160,6 +161,7 @@ void TextBrowser::OnMenuDeleteText(wxCommandEvent&) {
     TextEntry* entry = ref->text;
     wxTreeItemId parent = m_tree->GetItemParent(item);
     m_tree->Delete(item);
+    ForgetEditHistory(entry);
     for (auto* node = m_store->m_entries.Head(); node != nullptr; node = node->next) {
         if (&node->data == entry) {
             m_store->m_entries.Remove(node);
@@ -167,6 +169,7 @@ void TextBrowser::OnMenuDeleteText(wxCommandEvent&) {
         }
     }
     InvalidateTextIndex();
+    RefreshProgress();
     if (parent.IsOk())
         m_tree->SelectItem(parent);
     m_modified = true;

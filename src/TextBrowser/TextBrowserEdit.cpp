@@ -36,6 +36,7 @@ void TextBrowser::OnTextChanged(wxCommandEvent& event) {
 
     if (SelectedLanguage(m_refNotebook) == language)
         MirrorEditText();
+    RefreshTranslatorView();
 }
 
 // Keys are checked before they reach the control: a character Windows-1252
@@ -96,6 +97,7 @@ void TextBrowser::RestoreEditValue() {
     if (restored > m_editText->GetLastPosition())
         restored = m_editText->GetLastPosition();
     m_editText->SetInsertionPoint(restored);
+    RefreshTranslatorView();
 }
 
 void TextBrowser::ShowNotice(const wxString& text) {

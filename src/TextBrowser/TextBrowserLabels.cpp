@@ -216,6 +216,7 @@ void TextBrowser::AcceptTextName(const wxTreeItemId& item, const std::string& na
             return;
         entry->groupID = parentRef->group;
         m_tree->SetItemData(item, new TextItemRef(entry, parentRef->group));
+        RefreshProgress();
     } else {
         TextItemRef* ref = static_cast<TextItemRef*>(m_tree->GetItemData(item));
         if (ref == nullptr || ref->IsGroup())

@@ -126,6 +126,8 @@ wxBEGIN_EVENT_TABLE(TextBrowser, wxDialog) EVT_CLOSE(TextBrowser::OnClose)
 
     // Split before the window has its size: "the middle" is kept by sharing
     // every change of height between the two notebooks.
+    BuildTranslatorView();
+
     inner->SetSashGravity(0.5);
     inner->SplitHorizontally(m_refNotebook, m_editNotebook, 0);
     outer->SplitVertically(left, inner, 250);
@@ -154,9 +156,12 @@ wxBEGIN_EVENT_TABLE(TextBrowser, wxDialog) EVT_CLOSE(TextBrowser::OnClose)
     m_tree->SetClientData(this);
     FillTree(m_tree, nullptr);
     SetSize(650, 400);
+    RestoreLayout();
+    SetTitle(ViewTitle());
 }
 
 TextBrowser::~TextBrowser() {
+    SaveLayout();
     delete m_rootMenu;
     delete m_groupMenu;
     delete m_textMenu;  // the "Move to..." submenu goes with it

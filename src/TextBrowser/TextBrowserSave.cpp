@@ -2,6 +2,7 @@
 #include <wx/msgdlg.h>
 #include <wx/strconv.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextBrowser/TextBrowserTools.h"
@@ -10,6 +11,7 @@
 // A save that could not write every file is not passed off as done: the user
 // is told, and the changes stay marked as unsaved.
 bool TextBrowser::SaveStore() {
+    wxBusyCursor busy;
     RString failed;
     if (m_store->Save(&failed))
         return true;
@@ -21,6 +23,8 @@ bool TextBrowser::SaveStore() {
 }
 
 void TextBrowser::ReloadStore() {
+    wxBusyCursor busy;
+    ForgetEditHistory();  // the entries it names are about to go
     m_store->Load(1);
     InvalidateTextIndex();
     // Files damaged since the project was opened are read only in part: the

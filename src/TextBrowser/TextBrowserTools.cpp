@@ -163,6 +163,7 @@ void TextBrowser::OnToolCommit(wxCommandEvent&) {
 
 void TextBrowser::OnToolUpdate(wxCommandEvent&) {
     wxString folder = VersionControlFolder();
+    wxBusyCursor busy;
     FolderSnapshot before = SnapshotFolder(folder);
     RunVersionControl("update", folder);
     if (SnapshotFolder(folder) != before)

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <vector>
 
@@ -31,6 +32,7 @@ wxTreeItemId AddGroupItem(XTreeCtrl* tree, const wxTreeItemId& root, const wxStr
 }  // namespace
 
 wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
+    wxBusyCursor busy;
     TextBrowser* browser = static_cast<TextBrowser*>(tree->GetClientData());
     XTexts* store = browser->m_store;
 
@@ -98,6 +100,7 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
 
     // The label index follows the store, not the tree: it is rebuilt on demand.
     browser->InvalidateTextIndex();
+    browser->RefreshProgress();
     LogInfo(LOG_CAT_TREEFILL, "%s %s", "Fine", "Texts");
     tree->Expand(root);
     // Nothing is selected after a rebuild (the caller may then select first).
@@ -138,6 +141,7 @@ void TextBrowser::OnSelChanged(wxTreeEvent& event) {
         return;
     HideNotice();  // it spoke of the text being left
     ShowSelection();
+    RefreshTranslatorView();
 }
 
 // Typing goes into the store only while a text is selected: with anything
@@ -169,6 +173,7 @@ void TextBrowser::OnPageChanged(wxBookCtrlEvent& event) {
     PlaceTextOnPage(notebook, control, event.GetSelection());
     if (m_tree->GetSelection().IsOk())
         ShowText(control, event.GetSelection());
+    RefreshTranslatorView();
 }
 
 int TextBrowser::MatchTranslation(const char* search, const wxTreeItemId& item, void* data) {

@@ -6,6 +6,7 @@
 #include "Common/File/RDb.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/StorePaths.h"
+#include "src/XTexts/TranslationCheck.h"
 
 namespace {
 
@@ -34,8 +35,10 @@ std::string Limits(const TextGroup& group) {
            " of group '" + group.name.c_str() + "'";
 }
 
-// The problems of one translation; empty means none.
-std::vector<std::string> TranslationProblems(const char* text, const TextGroup* group) {
+// The problems of one translation; empty means none. reference is the first
+// language's translation of the same text.
+std::vector<std::string> TranslationProblems(const char* text, const char* reference,
+                                             const TextGroup* group) {
     std::vector<std::string> problems;
     size_t length = std::strlen(text);
     if (length == 0) {
@@ -50,10 +53,8 @@ std::vector<std::string> TranslationProblems(const char* text, const TextGroup* 
                                (length == 1 ? " character" : " characters") +
                                ", outside the limits (" + Limits(*group) + ")");
     }
-    if (std::strchr(text, '"') != nullptr)
-        problems.push_back("double quote: the header line is not a valid C string");
-    if (text[length - 1] == '\\')
-        problems.push_back("trailing backslash: the header line is not a valid C string");
+    for (const std::string& warning : TranslationWarnings(text, reference, GetLanguageFile(0)))
+        problems.push_back(warning);
     if (std::strstr(text, "\\n") != nullptr || std::strstr(text, "\\r") != nullptr)
         problems.push_back("backslash followed by n or r: stored as a line break");
     if (std::strchr(text, kEllipsis) != nullptr)
@@ -89,7 +90,9 @@ std::vector<StoreProblem> CheckStore(const XTexts& store) {
         if (!keyProblem.empty())
             add(-1, keyProblem);
         for (int lang = 0; lang < GetLanguageCount(); lang++) {
-            for (const std::string& what : TranslationProblems(entry.Text(lang), group))
+            // The first language is the one the others are translated from.
+            const char* reference = lang == 0 ? "" : entry.Text(0);
+            for (const std::string& what : TranslationProblems(entry.Text(lang), reference, group))
                 add(lang, what);
         }
     }

@@ -175,22 +175,10 @@ int XTexts::Save(RString* failed) {
     std::vector<const TextGroup*> groups;
     for (auto* node = m_groups.Head(); node; node = node->next)
         groups.push_back(&node->data);
-    for (int i = (int)groups.size() - 1; i >= 0; i--) {
-        if (groups[(size_t)i]->max != 0)
-            db.SetU32(Key("Max_%d", i), groups[(size_t)i]->max, "Groups");
-        if (groups[(size_t)i]->min != 0)
-            db.SetU32(Key("Min_%d", i), groups[(size_t)i]->min, "Groups");
-        db.SetString(Key("%d", i), groups[(size_t)i]->name.c_str(), "Groups");
-    }
-    db.SetS32("Num", (int32_t)groups.size(), "Groups");
     std::vector<const TextEntry*> entries;
     for (auto* node = m_entries.Head(); node; node = node->next)
         entries.push_back(&node->data);
-    for (int j = (int)entries.size() - 1; j >= 0; j--) {
-        db.SetS32(Key("%dGRP", j), entries[(size_t)j]->groupID, "ID_List");
-        db.SetString(Key("%d", j), entries[(size_t)j]->id.c_str(), "ID_List");
-    }
-    db.SetS32("Num", (int32_t)entries.size(), "ID_List");
+    FillLanguagesDb(db, groups, entries);
     writeDb(db);
 
     // Texts whose group index names no group are written too (after every
@@ -200,14 +188,37 @@ int XTexts::Save(RString* failed) {
     std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*this);
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
-        db.Clear();
-        for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
-            for (auto entry = list->rbegin(); entry != list->rend(); ++entry)
-                db.SetString((*entry)->id.c_str(), EscapeText((*entry)->Text(lang)), "Texts");
-        }
+        FillLanguageFileDb(db, lists, lang);
         writeDb(db);
     }
     return allWritten;
+}
+
+void FillLanguagesDb(RDb& db, const std::vector<const TextGroup*>& groups,
+                     const std::vector<const TextEntry*>& entries) {
+    db.Clear();
+    for (int i = (int)groups.size() - 1; i >= 0; i--) {
+        if (groups[(size_t)i]->max != 0)
+            db.SetU32(Key("Max_%d", i), groups[(size_t)i]->max, "Groups");
+        if (groups[(size_t)i]->min != 0)
+            db.SetU32(Key("Min_%d", i), groups[(size_t)i]->min, "Groups");
+        db.SetString(Key("%d", i), groups[(size_t)i]->name.c_str(), "Groups");
+    }
+    db.SetS32("Num", (int32_t)groups.size(), "Groups");
+    for (int j = (int)entries.size() - 1; j >= 0; j--) {
+        db.SetS32(Key("%dGRP", j), entries[(size_t)j]->groupID, "ID_List");
+        db.SetString(Key("%d", j), entries[(size_t)j]->id.c_str(), "ID_List");
+    }
+    db.SetS32("Num", (int32_t)entries.size(), "ID_List");
+}
+
+void FillLanguageFileDb(RDb& db, const std::vector<std::vector<const TextEntry*>>& lists,
+                        int lang) {
+    db.Clear();
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
+        for (auto entry = list->rbegin(); entry != list->rend(); ++entry)
+            db.SetString((*entry)->id.c_str(), EscapeText((*entry)->Text(lang)), "Texts");
+    }
 }
 
 void XTexts::MakeUniqueId(TextEntry* entry) {

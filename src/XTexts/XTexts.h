@@ -93,6 +93,17 @@ private:
     std::string m_loadProblem;
 };
 
+class RDb;
+
+// The content of Languages.ini as Save writes it (into an emptied db):
+// groups, then texts, each from the last to the first.
+void FillLanguagesDb(RDb& db, const std::vector<const TextGroup*>& groups,
+                     const std::vector<const TextEntry*>& entries);
+// The content of one language file as Save writes it: translation lang of
+// every text, lists given group by group as GroupTexts gives them, written
+// from the last list and text to the first.
+void FillLanguageFileDb(RDb& db, const std::vector<std::vector<const TextEntry*>>& lists, int lang);
+
 // Counts above this in Languages.ini are refused as damaged: reading them
 // would only exhaust memory.
 constexpr int32_t STORE_MAX_ITEMS = 1 << 24;

@@ -1,48 +1,15 @@
 // The command-line tool, run as a program on fixture projects.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <functional>
 #include <map>
 
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/XTexts/ProjectFiles.h"
+#include "tests/cli/ToolRun.h"
 #include "tests/src/XTexts/StoreFixture.h"
 
 namespace {
-
-struct ToolRun {
-    int exit;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the tool in folder with the given arguments.
-ToolRun RunTool(const std::string& folder, const std::vector<std::string>& args) {
-    TempDir capture;
-    std::string command = "cd " + Quoted(folder) + " && " + Quoted(SCRIVANE_CLI_PATH);
-    for (const std::string& arg : args)
-        command += " " + Quoted(arg);
-    command += " >" + Quoted(capture / "out") + " 2>" + Quoted(capture / "err");
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture / "out"),
-            ReadBytes(capture / "err")};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // Every file below folder with its bytes and modification time.
 std::map<std::string, std::string> Snapshot(const std::string& folder) {
@@ -158,11 +125,13 @@ TEST_F(CliTest, CheckListsEveryProblemKindAndExitsWithOne) {
     EXPECT_EQ(
         Lines(run.out),
         (std::vector<std::string>{
+            "French TXT_START: placeholders differ from English: 0 line breaks instead of 1",
             "English TXT_QUIT: 17 characters, outside the limits (min 0, max 10 of group "
             "'Menu')",
             "English HUD_SCORE: 1 character, outside the limits (min 2, max 0 of group 'Hud')",
             "French HUD_SCORE: ellipsis character in the file: read as three full stops",
             "* TXT_START: duplicate identifier (text 3 repeats text 0)",
+            "French TXT_START: placeholders differ from English: 0 line breaks instead of 1",
             "* LOST: group index 9 names no group",
             "English LOST: double quote: the header line is not a valid C string",
             "English LOST: trailing backslash: the header line is not a valid C string",
@@ -170,7 +139,7 @@ TEST_F(CliTest, CheckListsEveryProblemKindAndExitsWithOne) {
             "* A=B: identifier holds '=': its translations are lost at the next reload",
             "English A=B: missing translation",
             "French A=B: missing translation",
-            "11 problems found in Game.ini (6 texts, 2 languages)",
+            "13 problems found in Game.ini (6 texts, 2 languages)",
         }));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Snapshot(dir.Path()), before);

@@ -3,6 +3,7 @@
 // failed library checks become test failures, and any dialog no test expected
 // is cancelled and fails the test.
 #include <gtest/gtest.h>
+#include <wx/config.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
@@ -11,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Common/Debug/Assert.h"
 #include "Common/String/RString.h"
+#include "src/Settings.h"
 #include "src/TextEditor.h"
 #include "tests/support/RealModalDialogs.h"
 
@@ -77,6 +80,16 @@ void UseScratchConfigFolder() {
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 }
 
+// Windows that remember their layout would carry it from one test to the
+// next: every test starts from the first-run layout.
+class FirstRunLayout : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        std::unique_ptr<wxConfigBase> settings(OpenSettingsStore());
+        if (settings->HasGroup("Persistent_Options"))
+            settings->DeleteGroup("Persistent_Options");
+    }
+};
+
 }  // namespace
 
 void SetRealModalDialogs(std::function<bool(wxDialog*)> isReal) {
@@ -98,6 +111,7 @@ int main(int argc, char** argv) {
     delete wxLog::SetActiveTarget(new wxLogStderr);
     UnexpectedDialogHook unexpectedDialogs;
     unexpectedDialogs.Register();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FirstRunLayout);
 
     int result = 1;
     if (wxTheApp->CallOnInit()) {

@@ -28,15 +28,16 @@ protected:
 };
 
 TEST_F(StandardBrowserTest, ConstructionState) {
-    EXPECT_EQ(browser->GetTitle(), "Scrivane");
+    EXPECT_EQ(browser->GetTitle(), "Scrivane - Game.ini");
     EXPECT_EQ(browser->GetId(), ID_TEXT_BROWSER);
     EXPECT_EQ(browser->GetEscapeId(), wxID_NONE);
     for (wxNotebook* notebook : {browser->m_refNotebook, browser->m_editNotebook}) {
         ASSERT_EQ(notebook->GetPageCount(), 3u);
-        EXPECT_EQ(notebook->GetPageText(0), "English");
+        // Each tab counts its language's translated texts.
+        EXPECT_EQ(notebook->GetPageText(0), "English 6/6");
         EXPECT_EQ(notebook->GetPageText(1), wxString::FromUTF8("Fran\xC3\xA7"
-                                                               "ais"));
-        EXPECT_EQ(notebook->GetPageText(2), "Deutsch");
+                                                               "ais 4/6"));
+        EXPECT_EQ(notebook->GetPageText(2), "Deutsch 4/6");
         EXPECT_EQ(notebook->GetSelection(), 0);
     }
     EXPECT_FALSE(browser->m_editNotebook->IsEnabled());

@@ -1,0 +1,207 @@
+#include "cli/MergeCommands.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "cli/Cli.h"
+#include "cli/Console.h"
+#include "src/XTexts/FolderFile.h"
+#include "src/XTexts/MergeFiles.h"
+#include "src/XTexts/StorePaths.h"
+#include "src/XTexts/TextDiff.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Unusable(const std::string& reason) {
+    ReportUnusable(reason);
+    return CLI_UNUSABLE;
+}
+
+// Reads every path into its file; "" or the first reason.
+std::string ReadAll(const std::vector<std::string>& paths, std::vector<FolderFile>& files) {
+    files.assign(paths.size(), FolderFile());
+    for (size_t i = 0; i < paths.size(); i++) {
+        std::string reason = ReadFolderFile(paths[i], files[i]);
+        if (!reason.empty())
+            return reason;
+    }
+    return "";
+}
+
+// The merged file into output, or onto stdout when output is "".
+std::string WriteResult(const FolderFile& merged, const std::string& output) {
+    if (!output.empty())
+        return WriteFolderFile(merged, output);
+    std::string bytes;
+    std::string reason = FolderFileBytes(merged, bytes);
+    if (reason.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+        reason = "the result could not be written to the standard output";
+    return reason;
+}
+
+// Merges the three files; conflicts go to stderr. The process's exit status.
+int Merge(const std::vector<FolderFile>& files, const std::string& output) {
+    MergeOutcome outcome;
+    std::string reason = MergeFolderFiles(files[0], files[1], files[2], outcome);
+    if (reason.empty())
+        reason = WriteResult(outcome.merged, output);
+    if (!reason.empty())
+        return Unusable(reason);
+    for (const std::string& conflict : outcome.conflicts)
+        std::fprintf(stderr, "%s\n", ToTerminal(conflict).c_str());
+    if (outcome.conflicts.empty())
+        return CLI_OK;
+    std::fprintf(stderr, "scrivane-cli: %zu conflict%s; ours kept for each\n",
+                 outcome.conflicts.size(), outcome.conflicts.size() == 1 ? "" : "s");
+    return CLI_PROBLEMS;
+}
+
+// Hands the call over to the system's diff3; returns only when it cannot.
+int RunSystemDiff3(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string program = "diff3";
+    argv.push_back(program.data());
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    execvp("diff3", argv.data());
+    return Unusable("diff3 could not be started");
+}
+
+std::string Diff(const std::string& oldPath, const std::string& newPath,
+                 std::vector<std::string>& lines) {
+    std::vector<FolderFile> files;
+    std::string reason = ReadAll({oldPath, newPath}, files);
+    return reason.empty() ? DiffFolderFiles(files[0], files[1], lines) : reason;
+}
+
+void PrintLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        std::printf("%s\n", ToTerminal(line).c_str());
+}
+
+// The names of the .ini files in folder.
+std::set<std::string> IniFiles(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator item(fs::path(folder), error), end; !error && item != end;
+         item.increment(error)) {
+        if (item->path().extension() == ".ini")
+            names.insert(item->path().filename().string());
+    }
+    return names;
+}
+
+// Every .ini file of either folder, Languages.ini first; a file only one
+// folder holds is compared with an empty one. The name of each file that
+// changed, then its changes.
+int DiffTextFolders(const std::string& oldFolder, const std::string& newFolder) {
+    std::set<std::string> names = IniFiles(oldFolder), newNames = IniFiles(newFolder);
+    names.insert(newNames.begin(), newNames.end());
+    std::vector<std::string> order(names.begin(), names.end());
+    std::stable_partition(order.begin(), order.end(),
+                          [](const std::string& name) { return name == "Languages.ini"; });
+    bool changed = false;
+    for (const std::string& name : order) {
+        std::string before = WithSlash(oldFolder) + name, after = WithSlash(newFolder) + name;
+        std::error_code error;
+        std::vector<std::string> lines;
+        std::string reason = Diff(fs::exists(before, error) ? before : "/dev/null",
+                                  fs::exists(after, error) ? after : "/dev/null", lines);
+        if (!reason.empty())
+            return Unusable(reason);
+        if (!lines.empty())
+            std::printf("%s\n", ToTerminal(name).c_str());
+        PrintLines(lines);
+        changed = changed || !lines.empty();
+    }
+    return changed ? CLI_PROBLEMS : CLI_OK;
+}
+
+}  // namespace
+
+int CommandMergeFile(const std::string& base, const std::string& ours, const std::string& theirs,
+                     const std::string& output) {
+    std::vector<FolderFile> files;
+    std::string reason = ReadAll({base, ours, theirs}, files);
+    if (!reason.empty())
+        return Unusable(reason);
+    return Merge(files, output);
+}
+
+int CommandDiff(const std::string& oldPath, const std::string& newPath) {
+    std::error_code error;
+    bool oldFolder = fs::is_directory(fs::path(oldPath), error);
+    if (oldFolder != fs::is_directory(fs::path(newPath), error))
+        return Unusable("diff: OLD and NEW must both be files or both be text folders");
+    if (oldFolder)
+        return DiffTextFolders(oldPath, newPath);
+    std::vector<std::string> lines;
+    std::string reason = Diff(oldPath, newPath, lines);
+    if (!reason.empty())
+        return Unusable(reason);
+    PrintLines(lines);
+    return lines.empty() ? CLI_OK : CLI_PROBLEMS;
+}
+
+int CommandGitDiff(const std::vector<std::string>& operands) {
+    std::vector<std::string> lines;
+    std::string reason = Diff(operands[1], operands[4], lines);
+    if (!reason.empty())
+        return Unusable(reason);
+    std::printf("%s\n", ToTerminal(operands[0]).c_str());
+    PrintLines(lines);
+    return CLI_OK;
+}
+
+bool TakeOutputOption(std::vector<std::string>& operands, std::string& output) {
+    for (size_t i = 0; i < operands.size(); i++) {
+        if (operands[i] != "-o")
+            continue;
+        if (i + 1 >= operands.size() || operands[i + 1].empty())
+            return false;
+        output = operands[i + 1];
+        operands.erase(operands.begin() + (long)i, operands.begin() + (long)i + 2);
+        return true;
+    }
+    return true;
+}
+
+bool IsDiff3Call(const std::vector<std::string>& args) {
+    bool option = !args.empty() && args[0].size() > 1 && args[0][0] == '-' && args[0] != "-h";
+    return option && (std::find(args.begin(), args.end(), "-m") != args.end() ||
+                      std::find(args.begin(), args.end(), "--merge") != args.end());
+}
+
+int RunDiff3(const std::vector<std::string>& args) {
+    std::vector<std::string> operands;
+    bool merged = false;
+    for (size_t i = 0; i < args.size(); i++) {
+        if (args[i] == "-L")
+            i++;  // a label, for the conflict markers this merge never writes
+        else if (args[i] == "-m" || args[i] == "--merge")
+            merged = true;
+        else if (args[i].empty() || args[i][0] != '-')
+            operands.push_back(args[i]);
+    }
+    std::vector<FolderFile> files;
+    std::string reason;
+    bool textFolderFiles = merged && operands.size() == 3;
+    if (textFolderFiles) {
+        reason = ReadAll({operands[1], operands[0], operands[2]}, files);
+        for (const FolderFile& file : files)
+            textFolderFiles = textFolderFiles && file.kind != FolderFileKind::Other;
+    }
+    if (!textFolderFiles)
+        return RunSystemDiff3(args);
+    if (!reason.empty())
+        return Unusable(reason);
+    return Merge(files, "");
+}

@@ -1,0 +1,227 @@
+#include "src/XTexts/MergeFiles.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "src/XTexts/EscapeText.h"
+#include "src/XTexts/FolderView.h"
+#include "src/XTexts/MergeOrder.h"
+
+namespace {
+
+using Keys = std::vector<std::string>;
+
+template <class T>
+struct Pick {
+    std::optional<T> value;
+    bool conflict = false;
+};
+
+// A change on one side is taken; the same change on both is taken once;
+// different changes keep OURS and are a conflict.
+template <class T>
+Pick<T> ThreeWay(const std::optional<T>& base, const std::optional<T>& ours,
+                 const std::optional<T>& theirs) {
+    if (ours == theirs || theirs == base)
+        return {ours, false};
+    if (ours == base)
+        return {theirs, false};
+    return {ours, true};
+}
+
+template <class Map>
+std::optional<typename Map::mapped_type> Find(const Map& map, const std::string& key) {
+    auto found = map.find(key);
+    if (found == map.end())
+        return std::nullopt;
+    return found->second;
+}
+
+Keys Reversed(Keys keys) {
+    std::reverse(keys.begin(), keys.end());
+    return keys;
+}
+
+// Every key of the three lists once, OURS' first.
+Keys AllKeys(const Keys& base, const Keys& ours, const Keys& theirs) {
+    Keys all;
+    std::unordered_set<std::string> seen;
+    for (const Keys* list : {&ours, &theirs, &base}) {
+        for (const std::string& key : *list) {
+            if (seen.insert(key).second)
+                all.push_back(key);
+        }
+    }
+    return all;
+}
+
+std::string Conflict(const std::string& item, const std::string& ours, const std::string& theirs) {
+    return item + ": ours " + ours + " / theirs " + theirs;
+}
+
+// --- language files ---
+
+std::string TranslationState(const std::optional<std::string>& text) {
+    return text ? QuotedText(*text) : "deleted";
+}
+
+void MergeTranslations(const FolderFile& base, const FolderFile& ours, const FolderFile& theirs,
+                       MergeOutcome& outcome) {
+    TranslationView b(base), o(ours), t(theirs);
+    std::unordered_map<std::string, std::string> merged;
+    std::unordered_set<std::string> kept;
+    for (const std::string& id : AllKeys(b.ids, o.ids, t.ids)) {
+        auto ourText = Find(o.texts, id), theirText = Find(t.texts, id);
+        Pick<std::string> pick = ThreeWay(Find(b.texts, id), ourText, theirText);
+        if (pick.conflict)
+            outcome.conflicts.push_back(
+                Conflict(id, TranslationState(ourText), TranslationState(theirText)));
+        if (pick.value) {
+            merged[id] = *pick.value;
+            kept.insert(id);
+        }
+    }
+    // The store writes a language file from the last text to the first, so
+    // the order is merged on the reversed lists: both sides' additions at one
+    // place then come out as the merged Languages.ini lists them.
+    Keys order = Reversed(MergeOrder(Reversed(b.ids), Reversed(o.ids), Reversed(t.ids), kept));
+    for (const std::string& id : order)
+        outcome.merged.translations.emplace_back(id, merged[id]);
+}
+
+// --- Languages.ini ---
+
+std::string GroupState(const std::optional<GroupLimits>& limits) {
+    if (!limits)
+        return "deleted";
+    return "min " + std::to_string(limits->min) + ", max " + std::to_string(limits->max);
+}
+
+std::string TextState(const std::optional<std::string>& group) {
+    return group ? "in group " + QuotedText(DisplayName(*group)) : "deleted";
+}
+
+struct LanguagesMerge {
+    LanguagesView b, o, t;
+    std::map<std::string, GroupLimits> groups;  // kept groups by identity
+    std::map<std::string, std::string> texts;   // kept texts: identity -> group identity
+    std::vector<std::string>& conflicts;
+
+    LanguagesMerge(const FolderFile& base, const FolderFile& ours, const FolderFile& theirs,
+                   std::vector<std::string>& conflictList)
+        : b(base), o(ours), t(theirs), conflicts(conflictList) {}
+
+    void MergeGroups() {
+        for (const std::string& group : AllKeys(b.groupKeys, o.groupKeys, t.groupKeys)) {
+            auto base = Find(b.groups, group), ours = Find(o.groups, group),
+                 theirs = Find(t.groups, group);
+            Pick<GroupLimits> pick = ThreeWay(base, ours, theirs);
+            if (pick.conflict && base && ours && theirs) {
+                // Both changed limits: each limit merges on its own.
+                Pick<uint32_t> min = ThreeWay<uint32_t>(base->min, ours->min, theirs->min);
+                Pick<uint32_t> max = ThreeWay<uint32_t>(base->max, ours->max, theirs->max);
+                pick = {GroupLimits{*min.value, *max.value}, min.conflict || max.conflict};
+            }
+            if (pick.conflict)
+                conflicts.push_back(Conflict("group " + QuotedText(DisplayName(group)),
+                                             GroupState(ours), GroupState(theirs)));
+            if (pick.value)
+                groups[group] = *pick.value;
+        }
+    }
+
+    void MergeTexts() {
+        for (const std::string& text : AllKeys(b.textKeys, o.textKeys, t.textKeys)) {
+            auto ours = Find(o.textGroups, text), theirs = Find(t.textGroups, text);
+            Pick<std::string> pick = ThreeWay(Find(b.textGroups, text), ours, theirs);
+            if (pick.conflict)
+                conflicts.push_back(
+                    Conflict(DisplayName(text), TextState(ours), TextState(theirs)));
+            if (pick.value)
+                texts[text] = *pick.value;
+        }
+    }
+
+    // A group that one side deleted while the other put texts into it: OURS
+    // is kept. When OURS deleted it, those texts stay as OURS has them (or
+    // absent); when THEIRS did, the group stays.
+    void KeepGroupsOfTexts() {
+        std::map<std::string, std::vector<std::string>> orphans;  // group -> texts
+        for (const auto& [text, group] : texts) {
+            if (IsNamedGroup(group) && groups.count(group) == 0)
+                orphans[group].push_back(text);
+        }
+        for (const auto& [group, members] : orphans) {
+            std::string names;
+            for (const std::string& text : members)
+                names += (names.empty() ? "" : ", ") + DisplayName(text);
+            std::string item = "group " + QuotedText(DisplayName(group));
+            if (o.groups.count(group) != 0) {
+                groups[group] = o.groups.at(group);
+                conflicts.push_back(Conflict(item, "kept it with " + names, "deleted"));
+                continue;
+            }
+            conflicts.push_back(Conflict(item, "deleted", "put " + names + " in it"));
+            for (const std::string& text : members) {
+                auto ours = Find(o.textGroups, text);
+                if (ours)
+                    texts[text] = *ours;
+                else
+                    texts.erase(text);
+            }
+        }
+    }
+
+    void Write(FolderFile& merged) {
+        std::unordered_set<std::string> keptGroups, keptTexts;
+        for (const auto& [group, limits] : groups)
+            keptGroups.insert(group);
+        for (const auto& [text, group] : texts)
+            keptTexts.insert(text);
+        std::unordered_map<std::string, int32_t> index;
+        for (const std::string& group :
+             MergeOrder(b.groupKeys, o.groupKeys, t.groupKeys, keptGroups)) {
+            index[group] = (int32_t)merged.groups.size();
+            merged.groups.push_back({DisplayName(group), groups[group].min, groups[group].max});
+        }
+        for (const std::string& text : MergeOrder(b.textKeys, o.textKeys, t.textKeys, keptTexts)) {
+            const std::string& group = texts[text];
+            int32_t groupIndex = IsNamedGroup(group)
+                                     ? index.at(group)
+                                     : UnnamedGroupIndex(group, (int32_t)merged.groups.size());
+            merged.texts.push_back({DisplayName(text), groupIndex});
+        }
+    }
+};
+
+}  // namespace
+
+std::string QuotedText(const std::string& text) {
+    return "\"" + std::string(EscapeText(text.c_str())) + "\"";
+}
+
+std::string MergeFolderFiles(const FolderFile& base, const FolderFile& ours,
+                             const FolderFile& theirs, MergeOutcome& outcome) {
+    outcome = MergeOutcome();
+    FolderFileKind kind;
+    std::string reason = CommonKind({&base, &ours, &theirs}, kind);
+    if (!reason.empty())
+        return reason;
+    outcome.merged.kind = kind;
+    if (kind == FolderFileKind::Translations) {
+        MergeTranslations(base, ours, theirs, outcome);
+    } else if (kind == FolderFileKind::Languages) {
+        LanguagesMerge merge(base, ours, theirs, outcome.conflicts);
+        merge.MergeGroups();
+        merge.MergeTexts();
+        // Twice: texts put back where OURS has them may name a group that
+        // THEIRS deleted, which the second pass keeps.
+        merge.KeepGroupsOfTexts();
+        merge.KeepGroupsOfTexts();
+        merge.Write(outcome.merged);
+    }
+    return "";
+}

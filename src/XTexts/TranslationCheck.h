@@ -1,0 +1,33 @@
+// What a single translation gets wrong on its own or against the reference
+// language's translation of the same text: the printf placeholders and line
+// breaks the game's code relies on, and the characters that break the C
+// header the texts are exported to. Used while editing (as warnings) and by
+// the command-line check (as problems), so both always agree.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The printf conversions of text in order, each as written ("%-5.2f", "%s",
+// "%%"). Flags are '-', '+', '#' and '0' (not the space, so that "100% sure"
+// holds none); width and precision are digits or '*'.
+std::vector<std::string> Placeholders(const char* text);
+
+// Number of line breaks ('\n' bytes) in text.
+size_t LineBreakCount(const char* text);
+
+// How text's placeholders and line breaks differ from reference's, or ""
+// when they agree: the same conversions taking arguments in the same order,
+// as many "%%" and as many line breaks. Parts are joined with "; ", e.g.
+// "missing %d; extra %s", "order %s %d instead of %d %s",
+// "2 line breaks instead of 1".
+std::string PlaceholderDifference(const char* text, const char* reference);
+
+// What in text keeps the exported header line from being a valid C string.
+std::vector<std::string> HeaderProblems(const char* text);
+
+// Every warning for a translation: its header problems, then, when text and
+// reference are both non-empty and differ in placeholders, "placeholders
+// differ from REFERENCE_NAME: ...".
+std::vector<std::string> TranslationWarnings(const char* text, const char* reference,
+                                             const std::string& referenceName);

@@ -1,0 +1,217 @@
+// The merge tool as the real version-control clients run it: two working
+// copies of one project each add texts and change translations; the second
+// one's merge runs the tool, and the result holds both sides' work.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "src/XTexts/ProjectFiles.h"
+#include "tests/cli/ToolRun.h"
+#include "tests/src/XTexts/StoreFixture.h"
+
+namespace {
+
+TextEntry* FindText(XTexts& store, const char* id) {
+    for (auto* node = store.m_entries.Head(); node; node = node->next) {
+        if (std::string(node->data.id.c_str()) == id)
+            return &node->data;
+    }
+    return nullptr;
+}
+
+int GroupIndex(XTexts& store, const char* name) {
+    int index = 0;
+    for (auto* node = store.m_groups.Head(); node; node = node->next, index++) {
+        if (std::string(node->data.name.c_str()) == name)
+            return index;
+    }
+    return -1;
+}
+
+// Loads the project the way the editor does, edits the store and saves it.
+void EditProject(const std::string& project, const std::function<void(XTexts&)>& edit) {
+    std::string textFolder;
+    RString problem;
+    ASSERT_EQ(StartLoadProject(project.c_str(), textFolder, &problem), 1) << problem.c_str();
+    XTexts store(textFolder.c_str(), 1);
+    edit(store);
+    ASSERT_EQ(store.Save(), 1);
+}
+
+class VcsMergeTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        fs::create_directory(dir / "home");
+        // The clients read no configuration of the machine or the user.
+        std::string cliFolder = fs::path(SCRIVANE_CLI_PATH).parent_path().string();
+        environment = "HOME=" + Quoted(dir / "home") +
+                      " GIT_CONFIG_NOSYSTEM=1 PATH=" + Quoted(cliFolder) + ":\"$PATH\" ";
+    }
+
+    // Runs the command line in folder with the test's environment; it must
+    // succeed.
+    std::string Run(const std::string& folder, const std::string& commandLine) {
+        ToolRun run = RunShell(folder, environment + commandLine);
+        EXPECT_EQ(run.exit, 0) << commandLine << "\n" << run.out << run.err;
+        return run.out + run.err;
+    }
+
+    // Two languages, two groups, three texts, saved by the store.
+    void WriteProject(const std::string& folder) {
+        WriteBytes(folder + "/Game.ini", CrLf({"[Languages]", "Num,13=2", "[Lang_0]",
+                                               "Name,35=English", "File,35=English", "[Lang_1]",
+                                               "Name,35=Fran\xE7"
+                                               "ais",
+                                               "File,35=French"}));
+        fs::create_directory(folder + "/Game");
+        UseLanguages({"English", "French"});
+        XTexts store((folder + "/Game").c_str(), 0);
+        AddGroup(store, "Menu", 0, 20);
+        AddGroup(store, "Hud", 2, 0);
+        AddEntry(store, "TXT_START", 0, {"Start", "D\xE9marrer"});
+        AddEntry(store, "TXT_QUIT", 0, {"Quit", "Quitter"});
+        AddEntry(store, "HUD_SCORE", 1, {"Score", "Points"});
+        ASSERT_EQ(store.Save(), 1);
+    }
+
+    // The first working copy: a text in Menu, a changed English text.
+    void EditFirst(const std::string& folder) {
+        EditProject(folder + "/Game.ini", [](XTexts& store) {
+            AddEntry(store, "TXT_OPTIONS", 0, {"Options", "Options"});
+            FindText(store, "TXT_START")->texts[0] = "Begin";
+        });
+    }
+
+    // The second: a text in Hud, a new group with a text, a changed French
+    // text.
+    void EditSecond(const std::string& folder) {
+        EditProject(folder + "/Game.ini", [](XTexts& store) {
+            AddEntry(store, "HUD_LIVES", 1, {"Lives", "Vies"});
+            AddGroup(store, "Multiplayer");
+            AddEntry(store, "MP_JOIN", 2, {"Join", "Rejoindre"});
+            FindText(store, "TXT_QUIT")->texts[1] = "Sortir";
+        });
+    }
+
+    // Both sides' work is there, the project checks clean, and saving it
+    // again changes no byte.
+    void ExpectBothSides(const std::string& folder) {
+        std::string project = folder + "/Game.ini";
+        ToolRun run = RunTool(folder, {"check", "Game.ini"});
+        EXPECT_EQ(run.exit, 0) << run.out << run.err;
+        std::string languages = ReadBytes(folder + "/Game/Languages.ini");
+        std::string english = ReadBytes(folder + "/Game/English.ini");
+        std::string french = ReadBytes(folder + "/Game/French.ini");
+        EXPECT_EQ(languages.find("<<<<"), std::string::npos) << languages;
+        {
+            std::string textFolder;
+            RString problem;
+            ASSERT_EQ(StartLoadProject(project.c_str(), textFolder, &problem), 1);
+            XTexts store(textFolder.c_str(), 1);
+            ASSERT_EQ(*store.LoadProblem(), 0);
+            EXPECT_EQ(store.m_entries.Count(), 6);
+            struct Expected {
+                const char *id, *group, *english, *french;
+            };
+            const Expected texts[] = {
+                {"TXT_START", "Menu", "Begin", "D\xE9marrer"},
+                {"TXT_QUIT", "Menu", "Quit", "Sortir"},
+                {"HUD_SCORE", "Hud", "Score", "Points"},
+                {"TXT_OPTIONS", "Menu", "Options", "Options"},
+                {"HUD_LIVES", "Hud", "Lives", "Vies"},
+                {"MP_JOIN", "Multiplayer", "Join", "Rejoindre"},
+            };
+            for (const Expected& text : texts) {
+                TextEntry* entry = FindText(store, text.id);
+                ASSERT_NE(entry, nullptr) << text.id;
+                EXPECT_EQ(entry->groupID, GroupIndex(store, text.group)) << text.id;
+                EXPECT_STREQ(entry->Text(0), text.english) << text.id;
+                EXPECT_STREQ(entry->Text(1), text.french) << text.id;
+            }
+        }
+        run = RunTool(folder, {"resave", "Game.ini"});
+        EXPECT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(ReadBytes(folder + "/Game/Languages.ini"), languages);
+        EXPECT_EQ(ReadBytes(folder + "/Game/English.ini"), english);
+        EXPECT_EQ(ReadBytes(folder + "/Game/French.ini"), french);
+    }
+
+    std::string environment;
+};
+
+TEST_F(VcsMergeTest, GitRunsTheMergeDriverFromItsAttributes) {
+    std::string one = dir / "one", two = dir / "two";
+    Run(dir.Path(), "git init -q --bare -b main origin.git");
+    auto configure = [&](const std::string& clone) {
+        Run(clone, "git config user.name Tester && git config user.email tester@example.com");
+        Run(clone, "git config pull.rebase false");
+        // The set-up the README gives.
+        Run(clone, "git config merge.scrivane.driver \"scrivane-cli merge-file %O %A %B -o %A\"");
+        Run(clone, "git config diff.scrivane.command \"scrivane-cli diff\"");
+    };
+    Run(dir.Path(), "git clone -q origin.git one");
+    configure(one);
+    WriteProject(one);
+    WriteBytes(one + "/.gitattributes", "Game/*.ini merge=scrivane diff=scrivane\n");
+    Run(one, "git add -A && git commit -q -m start && git push -q origin main");
+    Run(dir.Path(), "git clone -q origin.git two");
+    configure(two);
+
+    EditFirst(one);
+    EXPECT_EQ(Run(one, "git diff"),
+              "Game/English.ini\nadded TXT_OPTIONS: \"Options\"\n"
+              "changed TXT_START: \"Start\" -> \"Begin\"\n"
+              "Game/French.ini\nadded TXT_OPTIONS: \"Options\"\n"
+              "Game/Languages.ini\nadded TXT_OPTIONS in group \"Menu\"\n");
+    Run(one, "git commit -q -a -m first && git push -q origin main");
+    EditSecond(two);
+    Run(two, "git commit -q -a -m second");
+    std::string pulled = Run(two, "git pull -q origin main");
+    EXPECT_EQ(pulled.find("CONFLICT"), std::string::npos) << pulled;
+    EXPECT_EQ(Run(two, "git status --porcelain"), "");
+    ExpectBothSides(two);
+
+    // Both change one translation: Git reports the conflict the tool found,
+    // and the file holds OURS without conflict markers.
+    Run(two, "git commit -q -a -m resaved --allow-empty && git push -q origin main");
+    Run(one, "git pull -q origin main");
+    EditProject(one + "/Game.ini",
+                [](XTexts& store) { FindText(store, "HUD_SCORE")->texts[0] = "Points"; });
+    Run(one, "git commit -q -a -m points && git push -q origin main");
+    EditProject(two + "/Game.ini",
+                [](XTexts& store) { FindText(store, "HUD_SCORE")->texts[0] = "Total"; });
+    Run(two, "git commit -q -a -m total");
+    ToolRun pull = RunShell(two, environment + "git pull -q origin main");
+    EXPECT_NE(pull.exit, 0);
+    EXPECT_NE(pull.err.find("HUD_SCORE: ours \"Total\" / theirs \"Points\""), std::string::npos)
+        << pull.err;
+    EXPECT_EQ(Run(two, "git status --porcelain"), "UU Game/English.ini\n");
+    std::string english = ReadBytes(two + "/Game/English.ini");
+    EXPECT_NE(english.find("\r\nHUD_SCORE,35=Total\r\n"), std::string::npos) << english;
+    EXPECT_EQ(english.find("<<<<"), std::string::npos) << english;
+}
+
+TEST_F(VcsMergeTest, SubversionRunsTheToolAsItsDiff3Program) {
+    std::string one = dir / "one", two = dir / "two";
+    std::string svn = "svn --non-interactive --config-dir " + Quoted(dir / "svnconfig") + " ";
+    std::string url = "file://" + dir / "repository";
+    Run(dir.Path(), "svnadmin create repository");
+    Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " one");
+    WriteProject(one);
+    Run(one, svn + "add -q Game.ini Game && " + svn + "commit -q -m start");
+    Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " two");
+
+    EditFirst(one);
+    Run(one, svn + "commit -q -m first");
+    EditSecond(two);
+    // The set-up the README gives.
+    std::string updated = Run(two, svn + "update --diff3-cmd scrivane-cli");
+    EXPECT_NE(updated.find("G    Game/Languages.ini"), std::string::npos) << updated;
+    EXPECT_EQ(Run(two, svn + "status -q"),
+              "M       Game/English.ini\nM       Game/French.ini\nM       Game/Languages.ini\n");
+    ExpectBothSides(two);
+    Run(two, svn + "commit -q -m second");
+}
+
+}  // namespace

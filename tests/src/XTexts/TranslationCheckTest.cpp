@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "src/XTexts/TranslationCheck.h"
+
+namespace {
+
+TEST(TranslationCheck, PlaceholdersAreReadWholeWithFlagsWidthAndPrecision) {
+    EXPECT_EQ(Placeholders("%-5.2f of %s, %% done, %lu %*d %08.3lf"),
+              (std::vector<std::string>{"%-5.2f", "%s", "%%", "%lu", "%*d", "%08.3lf"}));
+    // A percent sign before a space or a letter that converts nothing is text.
+    EXPECT_EQ(Placeholders("100% sure, 3%"), std::vector<std::string>{});
+    EXPECT_EQ(Placeholders("%%d"), std::vector<std::string>{"%%"});
+}
+
+TEST(TranslationCheck, PlaceholderDifferenceTable) {
+    struct Case {
+        const char* text;
+        const char* reference;
+        const char* difference;
+    } cases[] = {
+        {"%d points", "%d points", ""},
+        {"Score: %d", "%d points", ""},
+        {"no placeholder", "none either", ""},
+        {"%d %s", "%s %d", "order %d %s instead of %s %d"},
+        {"Joueur", "Player %d", "missing %d"},
+        {"Joueur %d %s", "Player %d", "extra %s"},
+        {"%s", "%d", "missing %d; extra %s"},
+        {"100%% fait", "100%% done", ""},
+        {"100% fait", "100%% done", "missing %%"},
+        {"%% %d", "%d %%", ""},  // "%%" takes no argument: its place is free
+        {"%5.2f s", "%5.2f s", ""},
+        {"%.2f s", "%5.2f s", "missing %5.2f; extra %.2f"},
+        {"%-8s|", "%8s|", "missing %8s; extra %-8s"},
+        {"Ligne 1\nLigne 2", "Line 1\nLine 2", ""},
+        {"Une ligne", "Line 1\nLine 2", "0 line breaks instead of 1"},
+        {"A\nB\nC", "A\nB", "2 line breaks instead of 1"},
+        {"%s\n", "%d", "missing %d; extra %s; 1 line break instead of 0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlaceholderDifference(c.text, c.reference), c.difference)
+            << "\"" << c.text << "\" against \"" << c.reference << "\"";
+}
+
+TEST(TranslationCheck, WarningsNameHeaderBreakersAndTheReferenceLanguage) {
+    EXPECT_EQ(
+        TranslationWarnings("Dit \"oui\" %s\\", "Say yes %d", "English"),
+        (std::vector<std::string>{"double quote: the header line is not a valid C string",
+                                  "trailing backslash: the header line is not a valid C string",
+                                  "placeholders differ from English: missing %d; extra %s"}));
+    // A missing translation or reference is a problem of its own, not a
+    // placeholder difference.
+    EXPECT_EQ(TranslationWarnings("", "Player %d", "English"), std::vector<std::string>{});
+    EXPECT_EQ(TranslationWarnings("Joueur %d", "", "English"), std::vector<std::string>{});
+    EXPECT_EQ(TranslationWarnings("Joueur %d", "Player %d", "English"), std::vector<std::string>{});
+}
+
+}  // namespace
