@@ -38,22 +38,9 @@ private:
     int m_code;
 };
 
-wxTreeItemId FindLabel(wxTreeCtrl* tree, const wxTreeItemId& from, const wxString& label) {
-    if (tree->GetItemText(from) == label)
-        return from;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk();
-         child = tree->GetNextChild(from, cookie)) {
-        wxTreeItemId found = FindLabel(tree, child, label);
-        if (found.IsOk())
-            return found;
-    }
-    return wxTreeItemId();
-}
-
 // Selects a text, types into it and saves with the "Save" tool.
 void EditAndSave(TextBrowser* browser, const char* id, const char* typed) {
-    wxTreeItemId item = FindLabel(browser->m_tree, browser->m_tree->GetRootItem(), id);
+    wxTreeItemId item = FindTreeItem(browser->m_tree, browser->m_tree->GetRootItem(), id);
     ASSERT_TRUE(item.IsOk()) << id;
     browser->m_tree->SelectItem(item);
     browser->m_editText->AppendText(typed);
@@ -233,7 +220,7 @@ TEST_F(ProjectCommandsTest, LoadProjectOfAPathGivenAtStart) {
     wxTEST_DIALOG(
         window->LoadProject(project.ProjectPath()), ExpectBrowser([&](TextBrowser* browser) {
             driven = true;
-            EXPECT_NE(FindLabel(browser->m_tree, browser->m_tree->GetRootItem(), "TXT_START"),
+            EXPECT_NE(FindTreeItem(browser->m_tree, browser->m_tree->GetRootItem(), "TXT_START"),
                       wxTreeItemId());
         }));
     EXPECT_TRUE(driven);

@@ -22,12 +22,7 @@ protected:
         wxTEST_DIALOG(Command(command), ExpectMessage(wxID_YES, &caption, &message));
     }
     void Filter(bool on) {
-        wxToolBar* tools = tree()->GetToolBar();
-        tools->ToggleTool(XTreeCtrl::TOOL_FILTER, on);
-        wxCommandEvent click(wxEVT_TOOL, XTreeCtrl::TOOL_FILTER);
-        click.SetInt(on ? 1 : 0);
-        click.SetEventObject(tools);
-        tools->GetEventHandler()->ProcessEvent(click);
+        ToggleTreeTool(XTreeCtrl::TOOL_FILTER, on);
         ProcessPending();
     }
 };

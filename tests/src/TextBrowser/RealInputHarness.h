@@ -211,21 +211,7 @@ protected:
         script.Pause(300);
     }
     wxTreeItemId Item(const wxString& label) const {
-        return FindIn(browser->m_tree, browser->m_tree->GetRootItem(), label);
-    }
-    static wxTreeItemId FindIn(wxTreeCtrl* tree, const wxTreeItemId& from, const wxString& label) {
-        if (!from.IsOk())
-            return wxTreeItemId();
-        if (tree->GetItemText(from) == label)
-            return from;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk();
-             child = tree->GetNextChild(from, cookie)) {
-            wxTreeItemId found = FindIn(tree, child, label);
-            if (found.IsOk())
-                return found;
-        }
-        return wxTreeItemId();
+        return FindTreeItem(browser->m_tree, browser->m_tree->GetRootItem(), label);
     }
     void ClickItem(const wxString& label, int button = wxMOUSE_BTN_LEFT) {
         script.Do("click " + std::string(label.utf8_str()), [this, label, button]() {
