@@ -19,12 +19,19 @@ bool IsUnknownOption(const std::string& arg) {
 }
 
 int RunCommand(const CommandInfo& command, const std::vector<std::string>& operands,
-               const std::string& output) {
+               const CliOptions& options, const std::string& output) {
     std::string name = command.name;
     if (name == "merge-file")
         return CommandMergeFile(operands[0], operands[1], operands[2], output);
     if (name == "diff")
         return CommandDiff(operands[0], operands[1]);
+    if (name == "export-po" || name == "export-xliff" || name == "export-csv")
+        return CommandExportTranslation(operands[0], operands[1], operands[2], name.substr(7),
+                                        options);
+    if (name == "import")
+        return CommandImport(operands[0], operands[1], operands[2], options);
+    if (name == "pseudo")
+        return CommandPseudo(operands[0], operands[1], options);
     if (name == "new")
         return CommandNew(operands[0]);
     if (name == "resave")
@@ -34,6 +41,37 @@ int RunCommand(const CommandInfo& command, const std::vector<std::string>& opera
     if (name == "check")
         return CommandCheck(operands[0]);
     return CommandStats(operands[0]);
+}
+
+// Splits the arguments after the command into operands and the command's
+// options ("--name VALUE", "--name=VALUE" or a flag). "" when they are
+// usable, else the reason.
+std::string SplitArguments(const CommandInfo& command, const std::vector<std::string>& args,
+                           std::vector<std::string>& operands, CliOptions& options) {
+    for (size_t i = 0; i < args.size(); i++) {
+        const std::string& arg = args[i];
+        if (!IsUnknownOption(arg)) {
+            operands.push_back(arg);
+            continue;
+        }
+        size_t equals = arg.find('=');
+        std::string name = arg.substr(0, equals);
+        bool takesValue = false;
+        if (!HasOption(command, name, &takesValue))
+            return "unknown option '" + arg + "'";
+        if (!takesValue && equals != std::string::npos)
+            return "option '" + name + "' takes no value";
+        if (!takesValue) {
+            options[name] = "";
+        } else if (equals != std::string::npos) {
+            options[name] = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            options[name] = args[++i];
+        } else {
+            return "option '" + name + "' needs a value";
+        }
+    }
+    return "";
 }
 
 }  // namespace
@@ -59,23 +97,26 @@ int RunCli(const std::vector<std::string>& args) {
         PrintUsage();
         return CLI_UNUSABLE;
     }
-    std::vector<std::string> operands(args.begin() + 1, args.end());
+    std::vector<std::string> rest(args.begin() + 1, args.end());
     std::string output;
-    if (std::string(command->name) == "merge-file" && !TakeOutputOption(operands, output)) {
+    if (std::string(command->name) == "merge-file" && !TakeOutputOption(rest, output)) {
         ReportUnusable("merge-file: -o expects a file name");
         PrintCommandUsage(*command);
         return CLI_UNUSABLE;
     }
-    for (const std::string& operand : operands) {
-        if (IsHelp(operand)) {
+    for (const std::string& arg : rest) {
+        if (IsHelp(arg)) {
             PrintCommandUsage(*command);
             return CLI_OK;
         }
-        if (IsUnknownOption(operand)) {
-            ReportUnusable(std::string(command->name) + ": unknown option '" + operand + "'");
-            PrintCommandUsage(*command);
-            return CLI_UNUSABLE;
-        }
+    }
+    std::vector<std::string> operands;
+    CliOptions options;
+    std::string reason = SplitArguments(*command, rest, operands, options);
+    if (!reason.empty()) {
+        ReportUnusable(std::string(command->name) + ": " + reason);
+        PrintCommandUsage(*command);
+        return CLI_UNUSABLE;
     }
     if (std::string(command->name) == "diff" && operands.size() == 7)
         return CommandGitDiff(operands);
@@ -84,5 +125,5 @@ int RunCli(const std::vector<std::string>& args) {
         PrintCommandUsage(*command);
         return CLI_UNUSABLE;
     }
-    return RunCommand(*command, operands, output);
+    return RunCommand(*command, operands, options, output);
 }

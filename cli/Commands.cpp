@@ -61,6 +61,12 @@ int CommandNew(const std::string& projectPath) {
     if (!EndsWith(projectPath, ".ini") || projectPath.size() == 4 ||
         EndsWithSeparator(projectPath.substr(0, projectPath.size() - 4)))
         return Unusable(projectPath + ": a project file name must end in .ini");
+    // The tool asks no question: a project that is there is never replaced.
+    std::error_code exists;
+    if (std::filesystem::exists(std::filesystem::symlink_status(projectPath, exists)))
+        return Unusable(projectPath +
+                        ": a project file of that name already exists; choose another name or "
+                        "remove the file first");
     std::string textFolder;
     RString problem;
     int started = StartNewProject(projectPath.c_str(), textFolder, &problem);
@@ -87,8 +93,11 @@ int CommandResave(const std::string& projectPath) {
     if (!reason.empty())
         return Unusable(reason);
     RString failed;
-    if (!project.store->Save(&failed))
+    if (!project.store->Save(&failed)) {
+        if (*project.store->SaveRefusal() != 0)
+            return Unusable(project.store->SaveRefusal());
         return Unusable(std::string(failed.c_str()) + ": could not be written");
+    }
     std::printf("saved %s in %s and %s\n",
                 Plural((size_t)project.store->m_entries.Count(), "text").c_str(),
                 Plural((size_t)project.store->m_groups.Count(), "group").c_str(),
@@ -135,6 +144,9 @@ int CommandCheck(const std::string& projectPath) {
                      [](const StoreProblem& a, const StoreProblem& b) { return a.text < b.text; });
     for (const StoreProblem& problem : problems)
         std::printf("%s\n", ProblemLine(problem).c_str());
+    // Not problems: the texts are all there, and the next save settles it.
+    for (const std::string& notice : project.store->ConvertedFiles())
+        std::printf("%s\n", notice.c_str());
     std::string counted = " in " + projectPath + " (" +
                           Plural((size_t)project.store->m_entries.Count(), "text") + ", " +
                           Plural((size_t)GetLanguageCount(), "language") + ")";

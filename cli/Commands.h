@@ -3,8 +3,19 @@
 
 #include <string>
 
+#include "cli/Cli.h"
+
 int CommandNew(const std::string& projectPath);
 int CommandResave(const std::string& projectPath);
 int CommandExport(const std::string& projectPath, const std::string& folder);
 int CommandCheck(const std::string& projectPath);
 int CommandStats(const std::string& projectPath);
+
+// export-po, export-xliff, export-csv (format "po", "xliff" or "csv").
+int CommandExportTranslation(const std::string& projectPath, const std::string& language,
+                             const std::string& filePath, const std::string& format,
+                             const CliOptions& options);
+int CommandImport(const std::string& projectPath, const std::string& language,
+                  const std::string& filePath, const CliOptions& options);
+int CommandPseudo(const std::string& projectPath, const std::string& language,
+                  const CliOptions& options);

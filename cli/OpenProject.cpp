@@ -1,16 +1,17 @@
 #include "cli/OpenProject.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/ProjectFiles.h"
 
 namespace {
 
-bool IsFile(const std::string& path) {
+// Whether anything of that name is there, a link to nothing included: what
+// it is and whether it can be read is for the reader to say.
+bool IsPresent(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(path), error);
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 bool IsFolder(const std::string& path) {
@@ -21,17 +22,15 @@ bool IsFolder(const std::string& path) {
 }  // namespace
 
 std::string OpenExistingProject(const std::string& projectPath, OpenedProject& project) {
-    if (!IsFile(projectPath))
+    if (!IsPresent(projectPath))
         return projectPath + ": no such project file";
-    if (!std::ifstream(projectPath, std::ios::binary))
-        return projectPath + ": the project file cannot be read";
     RString problem;
     if (!StartLoadProject(projectPath.c_str(), project.textFolder, &problem))
         return problem.c_str();
     std::string reason;
     if (!IsFolder(project.textFolder))
         reason = project.textFolder + ": the project's text folder is missing";
-    else if (!IsFile(project.textFolder + "Languages.ini"))
+    else if (!IsPresent(project.textFolder + "Languages.ini"))
         reason = project.textFolder + "Languages.ini: missing from the text folder";
     if (!reason.empty()) {
         CloseProjectLanguages();

@@ -8,7 +8,8 @@ const CommandInfo kCommands[] = {
     {"new", "PROJECT.ini", 1,
      "Creates the project as the editor's \"New Project\" does: the project file with\n"
      "the five preset languages, the text folder beside it and its Languages.ini.\n"
-     "An existing text folder and its files are kept."},
+     "An existing text folder and its files are kept; an existing project file is\n"
+     "refused (exit 2), never replaced."},
     {"resave", "PROJECT.ini", 1,
      "Loads the project's texts and saves them again, as the editor's \"Save\" does\n"
      "(without the header export)."},
@@ -46,6 +47,33 @@ const CommandInfo kCommands[] = {
      "and exits with 0. Set up with:\n"
      "  git config diff.scrivane.command \"scrivane-cli diff\"\n"
      "  echo 'Game/*.ini diff=scrivane' >> .gitattributes"},
+    {"export-po", "PROJECT.ini LANG FILE [--source LANG]", 3,
+     "Writes language LANG for translation as a gettext PO file: msgctxt the\n"
+     "identifier, msgid the source text, msgstr the translation, the group and its\n"
+     "limits as a comment. The source language is the project's first unless\n"
+     "--source names another. LANG is a language's File value, Name or Prefix.",
+     "--source=LANG"},
+    {"export-xliff", "PROJECT.ini LANG FILE [--source LANG]", 3,
+     "Writes language LANG for translation as an XLIFF 1.2 file: one trans-unit\n"
+     "per text, the groups as <group> elements, maxwidth from the group's maximum.",
+     "--source=LANG"},
+    {"export-csv", "PROJECT.ini LANG FILE [--source LANG]", 3,
+     "Writes language LANG for translation as a CSV file (UTF-8 with a byte-order\n"
+     "mark) with the columns id, group, min, max, source and target.",
+     "--source=LANG"},
+    {"import", "PROJECT.ini LANG FILE [--dry-run]", 3,
+     "Reads the translations of FILE (.po, .xlf, .xliff or .csv) into language\n"
+     "LANG, matched by identifier; no text or group is created or deleted. Prints\n"
+     "what changes, then saves the project. A text with a character that\n"
+     "Windows-1252 cannot hold is refused; the rest is imported. Exits with 1 when\n"
+     "a text was refused or an identifier is unknown. --dry-run only prints.",
+     "--dry-run"},
+    {"pseudo", "PROJECT.ini LANG [--percent N] [--source LANG]", 2,
+     "Fills language LANG with a pseudo-translation of the source language (the\n"
+     "project's first unless --source names another): accented look-alikes,\n"
+     "padded by N per cent (default 30) between brackets, placeholders such as\n"
+     "%d and %s and backslash sequences kept. Then saves the project.",
+     "--percent=N --source=LANG"},
 };
 
 }  // namespace
@@ -58,6 +86,19 @@ const CommandInfo* FindCommand(const std::string& name) {
     return nullptr;
 }
 
+bool HasOption(const CommandInfo& command, const std::string& name, bool* takesValue) {
+    std::string options = std::string(" ") + command.options + " ";
+    if (options.find(" " + name + " ") != std::string::npos) {
+        *takesValue = false;
+        return true;
+    }
+    if (options.find(" " + name + "=") != std::string::npos) {
+        *takesValue = true;
+        return true;
+    }
+    return false;
+}
+
 void PrintUsage() {
     std::fprintf(stderr, "usage: scrivane-cli COMMAND ARGUMENTS\n\ncommands:\n");
     for (const CommandInfo& command : kCommands)
@@ -65,8 +106,8 @@ void PrintUsage() {
     std::fprintf(stderr,
                  "\n'scrivane-cli COMMAND --help' describes one command.\n"
                  "Paths may be absolute or relative. Exit status: 0 on success, 1 when check\n"
-                 "found problems, merge-file conflicts or diff changes, 2 for unusable input\n"
-                 "or arguments.\n");
+                 "found problems, merge-file conflicts, diff changes, or when import refused a\n"
+                 "text or met an unknown identifier; 2 for unusable input or arguments.\n");
 }
 
 void PrintCommandUsage(const CommandInfo& command) {

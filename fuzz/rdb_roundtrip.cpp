@@ -13,32 +13,12 @@
 #include <string>
 
 #include "Common/File/RDb.h"
+#include "fuzz/FuzzScratch.h"
 
 namespace {
 
-// A scratch folder outside the repository, removed at exit. Held on the heap
-// so that it outlives the exit handler that removes it.
-const std::string& ScratchDir() {
-    static const std::string* dir = [] {
-        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(base) + "/rdbfuzz_XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            abort();
-        std::atexit([] { std::filesystem::remove_all(ScratchDir()); });
-        return new std::string(pattern);
-    }();
-    return *dir;
-}
-
 std::string Path(const char* name) {
     return ScratchDir() + "/" + name;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Reads base.ini into db and writes it to next.ini; returns what was written.

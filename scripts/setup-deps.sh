@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-liberation subversion git diffutils
+  libgettextpo-dev gettext libpugixml-dev translate-toolkit python3-polib
   xdotool imagemagick
 )
 

@@ -2,8 +2,7 @@
 // and the Unicode text of the toolkit's controls. The table is our own: the
 // system converter turns a whole text into nothing when one byte or one
 // character has no counterpart, which would show or store an empty text.
-// The five bytes Windows-1252 leaves undefined (81, 8D, 8F, 90, 9D) map to the
-// control characters of the same value, so every byte string round-trips.
+// The table itself is the library's (Common/String/Cp1252.h).
 #pragma once
 
 #include <wx/string.h>
@@ -11,11 +10,7 @@
 #include <cstdint>
 #include <string>
 
-// Code point of a Windows-1252 byte.
-uint32_t Cp1252ToUnicode(unsigned char byte);
-
-// Byte for a code point; -1 when Windows-1252 cannot hold the character.
-int UnicodeToCp1252(uint32_t codePoint);
+#include "Common/String/Cp1252.h"
 
 // Bytes (zero-terminated, null for the empty text) to control text.
 wxString Cp1252ToWx(const char* bytes);

@@ -1,11 +1,17 @@
 // Program entry of the editor.
 #include <wx/log.h>
 
+#include <csignal>
+
 #include "src/TextEditor.h"
 
 wxIMPLEMENT_APP_NO_MAIN(TextEditor);
 
 int main(int argc, char** argv) {
+    // A save over the process's file-size limit fails like a full disk does
+    // ("Save failed", the old files kept) instead of ending the editor with
+    // every unsaved edit.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The toolkit's own debug checks and debug logging stay off, as in its
     // release builds; the program's checks report through the check handler.
     wxSetAssertHandler(nullptr);

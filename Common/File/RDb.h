@@ -12,6 +12,8 @@
 #include "Common/Core/RList.h"
 #include "Common/File/RDbNameIndex.h"
 #include "Common/String/RString.h"
+#include "Common/String/UnicodeDecode.h"
+#include "PC/File/FileIO.h"
 
 extern const char* const kRDbSource;  // "Common/File/RDb"
 
@@ -128,6 +130,28 @@ private:
     RDbNameIndex index;
 };
 
+// What the last Read found besides the keys: whether the file was read to its
+// end, in which encoding, and which of its lines the text form could not
+// take in. Readers that must never drop content refuse a file on it.
+struct RDbReadReport {
+    RFileFault fault = RFILE_FAULT_NONE;  // why it was not opened or not read whole
+    int faultErrno = 0;                   // the system's error number with it
+    TextEncoding encoding = TEXT_CP1252;  // as announced by a byte-order mark
+    // Bytes that are not the encoding of the mark, from invalidOffset on.
+    bool invalidEncoding = false;
+    size_t invalidOffset = 0;
+    // The first character without a place in Windows-1252: the line it is
+    // on and the name of the key of that line ("" for a line without key).
+    bool unmappable = false;
+    uint32_t badChar = 0;
+    uint32_t badCharLine = 0;
+    std::string badCharKey;
+    uint32_t lines = 0;                // lines read
+    uint32_t zeroByteLine = 0;         // the first line holding a zero byte; 0: none
+    uint32_t joinedHeaderLine = 0;     // the first "[..]" line with '=' after ']'; 0: none
+    uint32_t keysOutsideSections = 0;  // key lines before the first header
+};
+
 class RDb {
 public:
     RDb() = default;
@@ -145,7 +169,10 @@ public:
     // Text form, kinds RDB_CFG and RDB_INI (RDbText.cpp). Read appends the
     // kind's extension only when path has none, Write always does.
     // Read: 1 when the file was opened, 0 otherwise (the database stays empty).
+    // A file that starts with a Unicode byte-order mark is decoded into
+    // Windows-1252 first; LastRead tells what else the read found.
     int Read(const char* path, int kind);
+    const RDbReadReport& LastRead() const { return lastRead; }
     // Write: 1 when the file was written or the database holds no section (no
     // file is touched then), 0 when it could not be written; the old file is
     // then left as it was.
@@ -190,7 +217,8 @@ private:
     RDbKey* FindKeyForGet(const char* keyName, const char* sectionName, uint8_t code);
     template <class T>
     T GetNumber(const char* keyName, const char* sectionName, T def, uint8_t code);
-    void ParseText(class RFile& file);
+    void ParseText(RFile& file);
+    void LoadContent(RFile& file);
     bool WriteText(class RFile& file);
 
     PathString name;
@@ -199,4 +227,5 @@ private:
     int64_t current = -1;
     Array<RDbSection> sections;
     RDbNameIndex sectionIndex;
+    RDbReadReport lastRead;
 };

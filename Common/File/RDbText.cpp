@@ -7,6 +7,7 @@
 //   # comment
 //
 // Lines end with CR LF when written; reading also accepts a bare LF.
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -67,6 +68,7 @@ void RDb::ParseText(RFile& file) {
     RString line;
     int64_t target = -1;  // the section that receives the keys that follow
     while (RFile::ReadLine(file, line)) {
+        lastRead.lines++;
         const char* text = line.c_str();
         size_t len = std::strlen(text);  // a NUL byte ends the line's content
         if (len == 0 || text[0] == '#')
@@ -75,7 +77,11 @@ void RDb::ParseText(RFile& file) {
             const char* close = (const char*)std::memchr(text, ']', len);
             if (close != nullptr) {
                 // A header line is only a header: a key taken from it would be
-                // written back as a second header and never found again.
+                // written back as a second header and never found again. One
+                // that goes on with a key (lines broken by lone CRs) is noted.
+                if (std::memchr(close, '=', len - (size_t)(close - text)) != nullptr &&
+                    lastRead.joinedHeaderLine == 0)
+                    lastRead.joinedHeaderLine = lastRead.lines;
                 AddSection(text + 1, (size_t)(close - text - 1));
                 target = sections.Count() - 1;
                 continue;
@@ -96,6 +102,7 @@ void RDb::ParseText(RFile& file) {
         if (!(typed && code == RDB_STRING))
             key.CutComment(len);
         if (target < 0) {
+            lastRead.keysOutsideSections++;
             LogError(LOG_CAT_LIBRARY, "Null section, skipping key!!\n");
             continue;
         }
@@ -107,10 +114,66 @@ void RDb::ParseText(RFile& file) {
     }
 }
 
+namespace {
+
+// 1-based number of the line that holds offset: lines end at LF.
+uint32_t LineAt(const std::string& text, size_t offset) {
+    size_t end = offset < text.size() ? offset : text.size();
+    return 1 + (uint32_t)std::count(text.begin(), text.begin() + (std::ptrdiff_t)end, '\n');
+}
+
+// The key name of the line that holds offset: the text before its first ','
+// or '='; "" for a header, a comment or a line without '='.
+std::string KeyNameAt(const std::string& text, size_t offset) {
+    size_t start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    start = start == std::string::npos || offset == 0 ? 0 : start + 1;
+    size_t end = text.find('\n', offset);
+    std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    size_t equals = line.find('=');
+    if (line.empty() || line[0] == '[' || line[0] == '#' || equals == std::string::npos)
+        return "";
+    return line.substr(0, std::min(equals, line.find(',')));
+}
+
+}  // namespace
+
+// Reads the whole file, decodes it when it starts with a byte-order mark, and
+// hands the result back to the file object for the line reader.
+void RDb::LoadContent(RFile& file) {
+    std::string raw((size_t)file.Size(), '\0');
+    raw.resize((size_t)file.Read(raw.data(), file.Size()));
+    if (file.Fault() != RFILE_FAULT_NONE) {
+        lastRead.fault = file.Fault();
+        lastRead.faultErrno = file.FaultErrno();
+    }
+    size_t markLength = 0;
+    lastRead.encoding = DetectByteOrderMark(raw.data(), raw.size(), &markLength);
+    std::string content;
+    if (lastRead.encoding == TEXT_CP1252) {
+        content.swap(raw);
+    } else {
+        DecodeOutcome outcome = DecodeToCp1252(lastRead.encoding, raw.data() + markLength,
+                                               raw.size() - markLength, content);
+        lastRead.invalidEncoding = outcome.invalid;
+        lastRead.invalidOffset = outcome.invalidOffset + markLength;
+        if (outcome.unmappable) {
+            lastRead.unmappable = true;
+            lastRead.badChar = outcome.badChar;
+            lastRead.badCharLine = LineAt(content, outcome.badOffset);
+            lastRead.badCharKey = KeyNameAt(content, outcome.badOffset);
+        }
+    }
+    size_t zero = content.find('\0');
+    if (zero != std::string::npos)
+        lastRead.zeroByteLine = LineAt(content, zero);
+    file.ReplaceContent(content);
+}
+
 int RDb::Read(const char* path, int kind) {
     if (!R_CHECK(kRDbSource, path!=NULL&&kind>=RDB_BIN_PC&&kind<=RDB_INI))
         return 0;
     Clear();
+    lastRead = RDbReadReport();
     if (!IsTextKind(kind))
         return 0;  // the binary forms belong to game platforms
     std::string fileName = path;
@@ -119,9 +182,13 @@ int RDb::Read(const char* path, int kind) {
     if (fileName.size() >= (size_t)PathString::Capacity())
         return 0;
     RFile file;
-    if (file.Open(fileName.c_str(), RFILE_READ) != 0)
+    if (file.Open(fileName.c_str(), RFILE_READ) != 0) {
+        lastRead.fault = file.Fault();
+        lastRead.faultErrno = file.FaultErrno();
         return 0;
+    }
     name = fileName.c_str();
+    LoadContent(file);
     ParseText(file);
     // Lookups after a read start from the first section of each name.
     current = -1;

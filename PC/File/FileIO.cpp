@@ -28,14 +28,19 @@ long SystemWrite(int handle, const void* data, unsigned long n) {
 
 RFileWriteFn writeFunction = SystemWrite;
 
+RFileBatch* activeBatch = nullptr;
+
 // Reads exactly n bytes at offset unless the file ends or fails first;
-// returns the count read.
-int ReadAt(int handle, char* dst, int n, int32_t offset) {
+// returns the count read, with *err the system's error number of a failure.
+int ReadAt(int handle, char* dst, int n, int32_t offset, int* err) {
     int got = 0;
+    *err = 0;
     while (got < n) {
         ssize_t r = ::pread(handle, dst + got, (size_t)(n - got), (off_t)offset + got);
         if (r < 0 && errno == EINTR)
             continue;
+        if (r < 0)
+            *err = errno;
         if (r <= 0)
             break;
         got += (int)r;
@@ -86,6 +91,8 @@ int RFile::Open(const char* path, uint16_t mode) {
     buffer = nullptr;
     flags = mode;
     writeFailed = false;
+    fault = RFILE_FAULT_NONE;
+    faultErrno = 0;
     if (!(mode & (RFILE_READ | RFILE_WRITE)))
         return -1;
     bool opened = path != nullptr && path[0] != 0 &&
@@ -98,16 +105,54 @@ int RFile::Open(const char* path, uint16_t mode) {
     return 0;
 }
 
+namespace {
+
+// The file's kind, links followed, without opening it.
+RFileFault LookAt(const char* path, struct stat* info, int* err) {
+    if (::stat(path, info) == 0) {
+        *err = 0;
+        return S_ISREG(info->st_mode) ? RFILE_FAULT_NONE : RFILE_FAULT_NOT_FILE;
+    }
+    *err = errno;
+    struct stat link;
+    if (*err == ENOENT && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode))
+        return RFILE_FAULT_BROKEN_LINK;
+    if (*err == ENOENT || *err == ENOTDIR)
+        return RFILE_FAULT_MISSING;
+    return RFILE_FAULT_UNREADABLE;
+}
+
+}  // namespace
+
 bool RFile::OpenForReading(const char* path) {
-    handle = ::open(path, O_RDONLY | O_CLOEXEC);
     struct stat info;
-    bool usable = handle >= 0 && ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
-                  info.st_size > 0 && info.st_size <= INT32_MAX;
-    if (usable)
+    fault = LookAt(path, &info, &faultErrno);
+    if (fault != RFILE_FAULT_NONE)
+        return false;
+    // O_NONBLOCK: should the file be swapped for a FIFO after the look, the
+    // open returns at once and the second look below refuses it.
+    handle = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (handle < 0) {
+        fault = errno == ENOENT ? RFILE_FAULT_MISSING : RFILE_FAULT_UNREADABLE;
+        faultErrno = errno;
+        return false;
+    }
+    if (::fstat(handle, &info) != 0) {
+        fault = RFILE_FAULT_UNREADABLE;
+        faultErrno = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        fault = RFILE_FAULT_NOT_FILE;
+    } else if (info.st_size == 0) {
+        fault = RFILE_FAULT_EMPTY;
+    } else if (info.st_size > INT32_MAX) {
+        fault = RFILE_FAULT_TOO_LARGE;
+    } else {
         buffer = new (std::nothrow) char[RFILE_WINDOW];
-    if (buffer == nullptr) {
-        if (handle >= 0)
-            ::close(handle);
+        if (buffer == nullptr)
+            fault = RFILE_FAULT_TOO_LARGE;
+    }
+    if (fault != RFILE_FAULT_NONE) {
+        ::close(handle);
         handle = -1;
         return false;
     }
@@ -116,11 +161,24 @@ bool RFile::OpenForReading(const char* path) {
 }
 
 bool RFile::OpenForWriting(const char* path) {
-    // The target may be read-only (it is replaced all the same) but must not
-    // be a folder.
+    // The target may be read-only (it is replaced all the same) but must be a
+    // regular file when it exists: a folder, a FIFO or a device node is never
+    // replaced by a file, nor is a link to nothing.
     struct stat info;
-    if (::stat(path, &info) == 0 && S_ISDIR(info.st_mode))
+    int err = 0;
+    fault = LookAt(path, &info, &err);
+    if (fault == RFILE_FAULT_MISSING) {
+        fault = RFILE_FAULT_NONE;
+        keepAttributes = false;
+    } else if (fault != RFILE_FAULT_NONE) {
+        faultErrno = err;
         return false;
+    } else {
+        keepAttributes = true;
+        targetMode = (uint32_t)(info.st_mode & 07777);
+        targetOwner = (uint32_t)info.st_uid;
+        targetGroup = (uint32_t)info.st_gid;
+    }
     target = path;
     // A symbolic link is followed, so that the file it names is replaced and
     // the link stays a link.
@@ -134,6 +192,8 @@ bool RFile::OpenForWriting(const char* path) {
             break;
     }
     if (handle < 0) {
+        fault = RFILE_FAULT_UNREADABLE;
+        faultErrno = errno;
         target.clear();
         tempPath.clear();
         return false;
@@ -142,9 +202,25 @@ bool RFile::OpenForWriting(const char* path) {
     return true;
 }
 
+void RFile::ReplaceContent(const std::string& bytes) {
+    delete[] buffer;
+    buffer = new char[bytes.size() + 1];
+    bytes.copy(buffer, bytes.size());
+    size = (int32_t)bytes.size();
+    position = windowStart = 0;
+    windowEnd = size;
+}
+
 bool RFile::FillWindow(int32_t start) {
     int want = size - start < RFILE_WINDOW ? size - start : RFILE_WINDOW;
-    int got = want > 0 ? ReadAt(handle, buffer, want, start) : 0;
+    int err = 0;
+    int got = want > 0 && handle >= 0 ? ReadAt(handle, buffer, want, start, &err) : 0;
+    if (got < want) {
+        // An I/O error, or a file that shrank since it was opened: what is
+        // read is not the whole file, and the caller must know.
+        fault = RFILE_FAULT_READ_ERROR;
+        faultErrno = err;
+    }
     if (got <= 0)
         return false;
     windowStart = start;
@@ -293,11 +369,26 @@ void RFile::DiscardTemporary() {
 
 bool RFile::CommitTemporary() {
     bool ok = !writeFailed && !tempPath.empty();
+    if (ok && keepAttributes) {
+        // The owner first: changing it may clear the set-id bits, which the
+        // mode then restores. Only a privileged process may give the file to
+        // someone else; otherwise it stays the writer's, as a new file would.
+        if (::fchown(handle, (uid_t)targetOwner, (gid_t)targetGroup) != 0)
+            (void)::fchown(handle, (uid_t)-1, (gid_t)targetGroup);
+        if (::fchmod(handle, (mode_t)targetMode) != 0)
+            ok = false;
+    }
     if (ok && ::fsync(handle) != 0)
         ok = false;
     if (::close(handle) != 0)
         ok = false;
     handle = -1;
+    if (ok && activeBatch != nullptr) {
+        activeBatch->pending.push_back({tempPath, target});
+        tempPath.clear();
+        target.clear();
+        return true;
+    }
     if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0)
         ok = false;
     if (ok)
@@ -306,6 +397,33 @@ bool RFile::CommitTemporary() {
         DiscardTemporary();
     tempPath.clear();
     target.clear();
+    return ok;
+}
+
+RFileBatch::RFileBatch() {
+    activeBatch = this;
+}
+
+RFileBatch::~RFileBatch() {
+    if (activeBatch == this)
+        activeBatch = nullptr;
+    for (const Pending& file : pending)
+        ::unlink(file.temporary.c_str());
+}
+
+bool RFileBatch::Commit() {
+    if (activeBatch == this)
+        activeBatch = nullptr;
+    bool ok = true;
+    for (const Pending& file : pending) {
+        if (::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+            ok = false;
+            ::unlink(file.temporary.c_str());
+        } else {
+            SyncFolderOf(file.target);
+        }
+    }
+    pending.clear();
     return ok;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Common/String/RString.h"
 
@@ -14,6 +15,18 @@ extern const char* const kFileIOSource;  // "PC/File/FileIO"
 enum : uint16_t { RFILE_READ = 1, RFILE_WRITE = 2 };
 enum { SEEKSTART = 0, SEEKCUR = 1, SEEKEND = 2 };
 constexpr int RFILE_WINDOW = 131072;
+
+// Why the last Open failed, or why a read stopped before the end of the file.
+enum RFileFault : uint8_t {
+    RFILE_FAULT_NONE,
+    RFILE_FAULT_MISSING,      // no such file
+    RFILE_FAULT_EMPTY,        // a regular file of 0 bytes (reading only)
+    RFILE_FAULT_NOT_FILE,     // a folder, FIFO, socket or device, links followed
+    RFILE_FAULT_BROKEN_LINK,  // a symbolic link to nothing
+    RFILE_FAULT_UNREADABLE,   // exists, but the system refused to open it
+    RFILE_FAULT_TOO_LARGE,    // beyond the 32-bit size of the file object
+    RFILE_FAULT_READ_ERROR    // opened, but a read failed or the file shrank
+};
 constexpr int RFILE_STACK_LEVEL = 8;
 
 class RFile {
@@ -25,9 +38,13 @@ public:
     // write failed.
     ~RFile();
 
-    // 0 on success, -1 for a missing, unreadable, empty or uncreatable file.
-    // RFILE_WRITE creates the temporary file beside path; the target itself is
-    // only touched by Close.
+    // 0 on success, -1 for a missing, unreadable, empty or uncreatable file,
+    // and for anything that is not a regular file once links are followed
+    // (Fault says which). Reading looks at the file's type before opening it,
+    // so a FIFO or a device is never opened and nothing blocks. RFILE_WRITE
+    // creates the temporary file beside path; the target itself is only
+    // touched by Close, and an existing target that is not a regular file is
+    // refused.
     int Open(const char* path, uint16_t flags);
     // Copies up to n bytes from the position; returns the count copied.
     int Read(void* dst, int n);
@@ -42,6 +59,15 @@ public:
     // temporary file to disk and renames it over the target; returns false,
     // leaving the old target as it was, when anything failed on the way.
     bool Close();
+
+    // Replaces the file's content, as far as reads and ReadLine see it, by
+    // bytes (a decoded copy of the file), from position 0.
+    void ReplaceContent(const std::string& bytes);
+
+    // RFILE_FAULT_NONE unless the last Open failed or a read stopped early;
+    // FaultErrno is the system's error number with it (0 when none).
+    RFileFault Fault() const { return fault; }
+    int FaultErrno() const { return faultErrno; }
 
     int Position() const { return position; }
     int Size() const { return size; }
@@ -65,6 +91,38 @@ private:
     std::string target;    // the file being replaced (RFILE_WRITE)
     std::string tempPath;  // where it is written until Close
     bool writeFailed = false;
+    RFileFault fault = RFILE_FAULT_NONE;
+    int faultErrno = 0;
+    // The replaced file's permission bits, owner and group, kept by Close.
+    bool keepAttributes = false;
+    uint32_t targetMode = 0;
+    uint32_t targetOwner = 0;
+    uint32_t targetGroup = 0;
+};
+
+// Makes the files written while it lives replace their targets together. Each
+// RFILE_WRITE file's Close completes its temporary file (written, flushed,
+// attributes set) but leaves the rename to Commit, which replaces every target
+// at once. Without Commit (a later file failed), the destructor removes the
+// temporaries and every target keeps its old content. One batch at a time,
+// on the GUI thread.
+class RFileBatch {
+public:
+    RFileBatch();
+    ~RFileBatch();
+    RFileBatch(const RFileBatch&) = delete;
+    RFileBatch& operator=(const RFileBatch&) = delete;
+    // Renames every completed temporary over its target; false when one of
+    // the renames failed.
+    bool Commit();
+
+private:
+    friend class RFile;
+    struct Pending {
+        std::string temporary;
+        std::string target;
+    };
+    std::vector<Pending> pending;
 };
 
 // The system call behind RFile::Write: (handle, data, n) -> bytes written or

@@ -36,6 +36,11 @@ wxMenuBar* MainWindow::CreateMenus() {
     fileMenu->Append(ID_NEW_PROJECT, "&New Project\tF2", "Create new project");
     fileMenu->Append(ID_LOAD_PROJECT, "&Load Project\tF3", "Load existing project");
     fileMenu->AppendSeparator();
+    fileMenu->Append(ID_EXPORT_TRANSLATION, wxString::FromUTF8("Export for translation\u2026"),
+                     "Export a language of a project as a PO, XLIFF or CSV file");
+    fileMenu->Append(ID_IMPORT_TRANSLATIONS, wxString::FromUTF8("Import translations\u2026"),
+                     "Import a translated PO, XLIFF or CSV file into a project");
+    fileMenu->AppendSeparator();
     fileMenu->Append(ID_EXPORT_PATH, "Export path", "Set export path for current project");
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT, "E&xit\tAlt-X", "Quit this program");
@@ -96,5 +101,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_MENU(ID_EXPORT_PATH, MainWindow::OnExportPath)
     EVT_MENU(ID_NEW_PROJECT, MainWindow::OnNewProject)
     EVT_MENU(ID_LOAD_PROJECT, MainWindow::OnLoadProject)
+    EVT_MENU(ID_EXPORT_TRANSLATION, MainWindow::OnExportTranslation)
+    EVT_MENU(ID_IMPORT_TRANSLATIONS, MainWindow::OnImportTranslations)
     EVT_CLOSE(MainWindow::OnClose)
 wxEND_EVENT_TABLE()

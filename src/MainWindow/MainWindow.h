@@ -15,6 +15,8 @@ enum {
     ID_NEW_PROJECT = 0,
     ID_LOAD_PROJECT = 1,
     ID_EXPORT_PATH = 2,
+    ID_EXPORT_TRANSLATION = 3,
+    ID_IMPORT_TRANSLATIONS = 4,
 };
 
 class MainWindow : public wxFrame {
@@ -41,6 +43,14 @@ public:
     void NewProject(const wxString& path);
     void LoadProject(const wxString& path);
 
+    // "Export for translation…" and "Import translations…"
+    // (TranslationCommands.cpp): each asks for a project file, then works on
+    // that project without opening the text browser.
+    void OnExportTranslation(wxCommandEvent& event);
+    void OnImportTranslations(wxCommandEvent& event);
+    void ExportForTranslation(const wxString& projectPath);
+    void ImportTranslations(const wxString& projectPath);
+
     // What the about box shows: the window's title, the copyright text and
     // the maker's web site.
     wxAboutDialogInfo MakeAboutInfo() const;
@@ -54,11 +64,17 @@ protected:
     // style); true with *chosen set when the user confirms. Virtual for the
     // same reason: GTK's native file dialog reports no path set by a program.
     virtual bool AskProjectFile(const wxString& message, long style, wxString* chosen);
+    // Shows the file dialog of the translation commands (PO, XLIFF or CSV);
+    // virtual for the same reason.
+    virtual bool AskTranslationFile(const wxString& message, long style, wxString* chosen);
 
 private:
     wxMenuBar* CreateMenus();
     bool OpenStore(const std::string& textFolder, int createDefaults, bool groupProperties);
     void RunTextBrowser(wxString (*afterSave)(XTexts* store));
+    bool OpenExchangeProject(const wxString& projectPath, const wxString& caption);
+    void CloseExchangeProject();
+    int AskLanguage(const wxString& message, const wxString& caption, int initial);
 
     wxDECLARE_EVENT_TABLE();
 };

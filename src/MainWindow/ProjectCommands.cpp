@@ -7,6 +7,7 @@
 #include <wx/strconv.h>
 
 #include <string>
+#include <vector>
 
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/MainWindow/MainWindow.h"
@@ -35,6 +36,27 @@ wxString PathText(const char* path) {
 
 void ShowProblem(wxWindow* parent, const wxString& caption, const RString& problem) {
     wxMessageBox(PathText(problem.c_str()), caption, wxOK | wxICON_EXCLAMATION, parent);
+}
+
+// A file of the project that could not be read whole: the project is not
+// opened, so that no save can write what was read over what was not.
+void ShowRefusal(wxWindow* parent, const char* problem) {
+    wxMessageBox(
+        "The project was not opened, so that nothing in it is lost:\n\n" + PathText(problem),
+        "Open Project", wxOK | wxICON_EXCLAMATION, parent);
+}
+
+// Said once, when the project opens: files read through a Unicode byte-order
+// mark keep every text, and the next save writes them in Windows-1252.
+void ShowConversions(wxWindow* parent, const std::vector<std::string>& notices) {
+    if (notices.empty())
+        return;
+    wxString text =
+        "These files are not in Windows-1252. Every text in them was read; the "
+        "next save writes them in Windows-1252:\n";
+    for (const std::string& notice : notices)
+        text += "\n" + PathText(notice.c_str());
+    wxMessageBox(text, "Open Project", wxOK | wxICON_INFORMATION, parent);
 }
 
 bool GroupPropertiesEnabled() {
@@ -111,7 +133,9 @@ void MainWindow::LoadProject(const wxString& path) {
     // The library reads the project file after changing the working folder.
     wxFileName file(path);
     file.MakeAbsolute();
-    if (!file.FileExists()) {
+    // Anything of that name goes on to the reader, which says what is wrong
+    // with a folder, a FIFO or a link to nothing.
+    if (!file.Exists(wxFILE_EXISTS_ANY)) {
         wxMessageBox(
             wxString::Format("The project file \"%s\" does not exist.", file.GetFullPath()),
             "Open Project", wxOK | wxICON_EXCLAMATION, this);
@@ -120,7 +144,7 @@ void MainWindow::LoadProject(const wxString& path) {
     std::string textFolder;
     RString problem;
     if (!StartLoadProject(PathBytes(file.GetFullPath()).c_str(), textFolder, &problem)) {
-        ShowProblem(this, "Open Project", problem);
+        ShowRefusal(this, problem.c_str());
         return;
     }
     // Unlike a new project, a loaded one keeps a folder this run has chosen;
@@ -142,12 +166,13 @@ bool MainWindow::OpenStore(const std::string& textFolder, int createDefaults,
     // A store that could not read everything would lose the rest on its next
     // save: it is not edited.
     if (m_store->LoadProblem()[0] != 0) {
-        ShowProblem(this, "Open Project", RString(m_store->LoadProblem()));
+        ShowRefusal(this, m_store->LoadProblem());
         delete m_store;
         m_store = nullptr;
         CloseProjectLanguages();
         return false;
     }
+    ShowConversions(this, m_store->ConvertedFiles());
     return true;
 }
 

@@ -15,6 +15,14 @@ bool TextBrowser::SaveStore() {
     RString failed;
     if (m_store->Save(&failed))
         return true;
+    // Refused before any file was touched: the user can mend it (rename the
+    // identifier) and save again.
+    if (m_store->SaveRefusal()[0] != 0) {
+        wxMessageBox(wxString(m_store->SaveRefusal(), *wxConvFileName) +
+                         "\nNothing was written; your changes are still in the editor.",
+                     "Save failed", wxOK | wxICON_ERROR, this);
+        return false;
+    }
     wxMessageBox(wxString::Format("The texts could not be saved: \"%s\" could not be written.\n"
                                   "Your changes are still in the editor.",
                                   wxString(failed.c_str(), *wxConvFileName)),
@@ -32,7 +40,7 @@ void TextBrowser::ReloadStore() {
     const char* problem = m_store->LoadProblem();
     if (problem[0] != 0) {
         wxMessageBox(wxString::Format("The project's files could not all be read again:\n%s\n"
-                                      "Saving now would keep only what was read.",
+                                      "Saving is refused until they can be read whole.",
                                       wxString(problem, *wxConvFileName)),
                      "Reload", wxOK | wxICON_EXCLAMATION, this);
     }

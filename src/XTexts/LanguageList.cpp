@@ -1,5 +1,7 @@
 #include "src/XTexts/LanguageList.h"
 
+#include <strings.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +9,7 @@
 
 #include "Common/String/RFileName.h"
 #include "PC/File/FileIO.h"
+#include "src/XTexts/ReadRefusal.h"
 #include "src/XTexts/StorePaths.h"
 
 namespace {
@@ -40,6 +43,11 @@ std::string SectionProblem(const char* path, const char* section, const FieldTex
     if (!IsPlainFileName(file))
         return std::string(path) + ": [" + section + "] File \"" + file +
                "\" is not a plain file name (no '/', '\\', '..' or ':' allowed)";
+    // Compared without case: the same project is used where file names are
+    // not told apart by case.
+    if (strcasecmp(file, "Languages") == 0)
+        return std::string(path) + ": [" + section + "] File \"" + file +
+               "\" names the store's own Languages.ini; give the language another File value";
     return "";
 }
 
@@ -114,7 +122,15 @@ int LanguageList::Load(const char* path, RString* problem) {
         return 0;
     }
     RDb db;
-    if (!db.Read(fullPath.c_str(), RDB_INI))
+    int read = db.Read(fullPath.c_str(), RDB_INI);
+    // A missing or empty project file holds nothing to lose: it opens with no
+    // languages. One that exists but cannot be read whole is refused.
+    std::string refusal = ReadRefusal(fullPath, db);
+    if (!refusal.empty()) {
+        SetProblem(problem, refusal);
+        return 0;
+    }
+    if (!read)
         return 0;
     int num = db.GetS32("Num", "Languages", 0);
     if (num <= 0)

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "Common/File/RDb.h"
+#include "src/XTexts/IdentifierForm.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/StorePaths.h"
 #include "src/XTexts/TranslationCheck.h"
@@ -12,22 +13,14 @@ namespace {
 
 constexpr char kEllipsis = '\x85';
 
-// Why an identifier cannot be a key line of a language file ("" when it can):
-// the reader splits a key line at its first '=' and its first ',', takes a line
-// starting with '#' as a comment and one starting with '[' as a section.
+// Why an identifier cannot be a key line of a language file ("" when it can).
 std::string KeyProblem(const std::string& id) {
     if (id.empty())
         return "empty identifier: its translations cannot be stored";
-    if (id.find('=') != std::string::npos)
-        return "identifier holds '=': its translations are lost at the next reload";
-    if (id.find(',') != std::string::npos)
-        return "identifier holds ',': its translations are lost at the next reload";
-    if (id[0] == '#')
-        return "identifier starts with '#': its translations are lost at the next reload";
-    if (id[0] == '[' && id.find(']') != std::string::npos)
-        return "identifier reads as a section header: its translations are lost at the next "
-               "reload";
-    return "";
+    std::string problem = IdentifierFormProblem(id);
+    if (problem.empty())
+        return "";
+    return "identifier " + problem + ": its translations are lost at the next reload";
 }
 
 std::string Limits(const TextGroup& group) {

@@ -7,7 +7,9 @@
 #include "Common/String/RFileName.h"
 #include "src/XTexts/EscapeText.h"
 #include "src/XTexts/GroupedTexts.h"
+#include "src/XTexts/IdentifierForm.h"
 #include "src/XTexts/LanguageList.h"
+#include "src/XTexts/ReadRefusal.h"
 #include "src/XTexts/StorePaths.h"
 
 namespace {
@@ -89,6 +91,7 @@ void XTexts::AppendDefaultGroups() {
 
 void XTexts::Load(int createDefaults) {
     m_loadProblem.clear();
+    m_convertedFiles.clear();
     m_fileName.base = "Languages";
     m_fileName.ext = "ini";
     std::string languagesPath = m_fileName.FullPath();
@@ -111,18 +114,52 @@ void XTexts::Load(int createDefaults) {
     ReadLanguagesFile(languagesPath);
     if (m_loadProblem.empty())
         ReadTranslations();
+    if (!m_loadProblem.empty()) {
+        // Nothing of a refused project is kept: no part of it can be edited
+        // or saved as if it were the whole.
+        m_groups.Clear();
+        m_entries.Clear();
+    }
 }
+
+std::string XTexts::CheckRead(const std::string& path, const RDb& db,
+                              std::initializer_list<const char*> sections) {
+    std::string refusal = ReadRefusal(path, db);
+    if (refusal.empty())
+        refusal = UnderstoodRefusal(path, db, sections);
+    std::string notice = ConversionNotice(path, db);
+    if (refusal.empty() && !notice.empty())
+        m_convertedFiles.push_back(notice);
+    return refusal;
+}
+
+namespace {
+
+// A count of Languages.ini that no file could hold: below 0, or above the
+// number of lines of the file (a key takes a line).
+std::string CountRefusal(const std::string& path, const char* section, int32_t count,
+                         uint32_t lines) {
+    if (count >= 0 && (uint32_t)count <= lines)
+        return "";
+    return path + ": [" + section + "] Num is " + std::to_string(count) +
+           ", out of range: the file has " + std::to_string(lines) +
+           " lines; mend the count and open the project again";
+}
+
+}  // namespace
 
 void XTexts::ReadLanguagesFile(const std::string& path) {
     RDb db;
     db.Read(path.c_str(), RDB_INI);
+    m_loadProblem = CheckRead(path, db, {"Groups", "ID_List"});
     int32_t nGroups = db.GetS32("Num", "Groups", 0);
     int32_t nTexts = db.GetS32("Num", "ID_List", 0);
-    if (nGroups > STORE_MAX_ITEMS || nTexts > STORE_MAX_ITEMS) {
-        m_loadProblem = path + ": the group or text count (" + std::to_string(nGroups) + ", " +
-                        std::to_string(nTexts) + ") is out of range";
+    if (m_loadProblem.empty())
+        m_loadProblem = CountRefusal(path, "Groups", nGroups, db.LastRead().lines);
+    if (m_loadProblem.empty())
+        m_loadProblem = CountRefusal(path, "ID_List", nTexts, db.LastRead().lines);
+    if (!m_loadProblem.empty())
         return;
-    }
     for (int32_t i = 0; i < nGroups; i++) {
         auto* node = m_groups.PushBack();
         if (!node)
@@ -146,11 +183,13 @@ void XTexts::ReadTranslations() {
         m_fileName.base = GetLanguageFile(lang);
         std::string path = m_fileName.FullPath() + ".ini";
         if (!IsUsablePath(path.c_str())) {
-            if (m_loadProblem.empty())
-                m_loadProblem = PathTooLongProblem(path.c_str());
-            continue;
+            m_loadProblem = PathTooLongProblem(path.c_str());
+            return;
         }
         int read = db.Read(path.c_str(), RDB_INI);
+        m_loadProblem = CheckRead(path, db, {"Texts"});
+        if (!m_loadProblem.empty())
+            return;
         for (auto* node = m_entries.Head(); node; node = node->next) {
             const char* text = read ? db.GetString(node->data.id.c_str(), "Texts", "") : "";
             node->data.texts[(size_t)lang] = UnescapeText(text);
@@ -158,7 +197,39 @@ void XTexts::ReadTranslations() {
     }
 }
 
+int XTexts::Finish(RFileBatch& batch, int allWritten, RString* failed) const {
+    if (!allWritten)
+        return 0;
+    if (batch.Commit())
+        return 1;
+    if (failed)
+        *failed = m_fileName.folder.c_str();
+    return 0;
+}
+
+std::string XTexts::IdentifierRefusal() const {
+    for (auto* node = m_entries.Head(); node; node = node->next) {
+        std::string id = node->data.id.c_str();
+        std::string problem = IdentifierFormProblem(id);
+        if (!problem.empty())
+            return "The identifier \"" + id + "\" " + problem +
+                   ", which the language files cannot hold as typed; rename the text and save "
+                   "again";
+    }
+    return "";
+}
+
 int XTexts::Save(RString* failed) {
+    if (failed)
+        *failed = "";
+    m_saveRefusal = m_loadProblem.empty()
+                        ? IdentifierRefusal()
+                        : "The project's files could not all be read (" + m_loadProblem +
+                              "); saving would lose what was not read";
+    if (!m_saveRefusal.empty())
+        return 0;
+    // All files or none: a file that fails leaves every other one as it was.
+    RFileBatch batch;
     int allWritten = 1;
     auto writeDb = [&](RDb& db) {
         std::string path = m_fileName.FullPath();
@@ -184,14 +255,14 @@ int XTexts::Save(RString* failed) {
     // Texts whose group index names no group are written too (after every
     // group), so a store without groups still keeps its translations.
     if (groups.empty() && entries.empty())
-        return allWritten;
+        return Finish(batch, allWritten, failed);
     std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*this);
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
         FillLanguageFileDb(db, lists, lang);
         writeDb(db);
     }
-    return allWritten;
+    return Finish(batch, allWritten, failed);
 }
 
 void FillLanguagesDb(RDb& db, const std::vector<const TextGroup*>& groups,

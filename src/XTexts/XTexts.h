@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "Common/Core/RList.h"
 #include "Common/String/RString.h"
+
+class RDb;
 
 struct TextGroup {
     RString name;
@@ -61,8 +64,13 @@ public:
     void Load(int createDefaults);
     // Writes Languages.ini and one file per language. Returns 1 when every
     // file was written, else 0 with *failed naming the first one that was not
-    // (the store itself is never changed).
+    // (the store itself is never changed). A save that would lose texts is
+    // refused before any file is touched: 0, *failed empty, and SaveRefusal
+    // says why (the last Load could not read every file, or an identifier
+    // cannot be held by the file form).
     int Save(RString* failed = nullptr);
+    // Why the last Save was refused before it wrote anything; "" otherwise.
+    const char* SaveRefusal() const { return m_saveRefusal.c_str(); }
     // Appends a text with an empty identifier and one empty translation per
     // language; the caller sets its groupID. Null when out of memory.
     TextEntry* AddText();
@@ -74,11 +82,18 @@ public:
     const TextGroup* GetGroup(int index) const;
     // The text folder, ending in a separator unless empty.
     const char* GetFolder() const { return m_fileName.folder.c_str(); }
-    // Why the last Open or Load could not use every file ("" when it could):
-    // a path too long for the library, or a count in Languages.ini out of
-    // range. The editor and the tool refuse to go on with such a store,
-    // since saving it would drop what could not be read.
+    // Why the last Open or Load could not use every file ("" when it could),
+    // one line naming the file: a path too long for the library, a file that
+    // is not a regular file or cannot be read to its end, a character without
+    // a place in Windows-1252, a file that was not understood, a count in
+    // Languages.ini out of range. The editor and the tool refuse to go on
+    // with such a store, and Save refuses to write it, since saving would drop
+    // what could not be read. The store is then empty.
     const char* LoadProblem() const { return m_loadProblem.c_str(); }
+    // One line per file the last Load read through a Unicode byte-order mark
+    // (see ConversionNotice): its texts are kept and the next save writes the
+    // file in Windows-1252.
+    const std::vector<std::string>& ConvertedFiles() const { return m_convertedFiles; }
 
     StoreFileName m_fileName;
     DLIST<TextGroup> m_groups;
@@ -89,11 +104,18 @@ private:
     void AppendDefaultGroups();
     void ReadLanguagesFile(const std::string& path);
     void ReadTranslations();
+    // The refusal of a file just read into db ("" when it yielded all it
+    // holds); records a conversion notice.
+    std::string CheckRead(const std::string& path, const RDb& db,
+                          std::initializer_list<const char*> sections);
+    std::string IdentifierRefusal() const;
+    // Replaces every written file at once when all were written; 1 then.
+    int Finish(class RFileBatch& batch, int allWritten, RString* failed) const;
 
     std::string m_loadProblem;
+    std::string m_saveRefusal;
+    std::vector<std::string> m_convertedFiles;
 };
-
-class RDb;
 
 // The content of Languages.ini as Save writes it (into an emptied db):
 // groups, then texts, each from the last to the first.
@@ -104,6 +126,6 @@ void FillLanguagesDb(RDb& db, const std::vector<const TextGroup*>& groups,
 // from the last list and text to the first.
 void FillLanguageFileDb(RDb& db, const std::vector<std::vector<const TextEntry*>>& lists, int lang);
 
-// Counts above this in Languages.ini are refused as damaged: reading them
-// would only exhaust memory.
+// Counts above this in Languages.ini are refused as damaged by readers that
+// have no line count to compare with: reading them would only exhaust memory.
 constexpr int32_t STORE_MAX_ITEMS = 1 << 24;

@@ -7,24 +7,8 @@
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/XTexts/ProjectFiles.h"
 #include "tests/cli/ToolRun.h"
-#include "tests/src/XTexts/StoreFixture.h"
 
 namespace {
-
-// Every file below folder with its bytes and modification time.
-std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& item : fs::recursive_directory_iterator(folder)) {
-        std::string key = item.path().string();
-        if (item.is_directory()) {
-            files[key] = "<dir>";
-            continue;
-        }
-        auto time = fs::last_write_time(item.path()).time_since_epoch().count();
-        files[key] = ReadBytes(key) + "@" + std::to_string(time);
-    }
-    return files;
-}
 
 const std::string kFileInfo = CrLf({"[FILE_INFO]", "__rev,13=1", "TargetPlatform,13=5"});
 
@@ -104,12 +88,15 @@ TEST_F(CliTest, NewCreatesWhatTheEditorsNewProjectCreates) {
     EXPECT_EQ(ReadBytes(editor / "Demo.ini"), ReadBytes(other / "Demo.ini"));
     EXPECT_EQ(ReadBytes(editor / "Demo/Languages.ini"), ReadBytes(other / "Demo/Languages.ini"));
 
-    // Over an existing project: the project file is rewritten, the text
-    // folder's files are kept as they are.
+    // Over an existing project: refused, nothing touched (the tool asks no
+    // overwrite question).
+    auto before = Snapshot(dir.Path());
     run = RunTool(dir.Path(), {"new", dir / "Game.ini"});
-    EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(ReadBytes(dir / "Game.ini"), PresetProject());
-    EXPECT_EQ(ReadBytes(dir / "Game/Languages.ini").substr(0, 9), "[Groups]\n");
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_EQ(run.err, "scrivane-cli: " + (dir / "Game.ini") +
+                           ": a project file of that name already exists; choose another name "
+                           "or remove the file first\n");
+    EXPECT_EQ(Snapshot(dir.Path()), before);
 
     run = RunTool(dir.Path(), {"new", "missing/Demo.ini"});
     EXPECT_EQ(run.exit, 2);
@@ -166,23 +153,34 @@ TEST_F(CliTest, StatsPrintsAnAlignedTable) {
 }
 
 TEST_F(CliTest, ResaveWritesWhatTheEditorsSaveWrites) {
+    // The identifier "A=B" could not be read back: the save is refused first.
+    auto before = Snapshot(dir.Path());
     ToolRun run = RunTool(dir.Path(), {"resave", "Game.ini"});
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_EQ(run.err,
+              "scrivane-cli: The identifier \"A=B\" holds '=', which the language files cannot "
+              "hold as typed; rename the text and save again\n");
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+
+    std::string index = ReadBytes(dir / "Game/Languages.ini");
+    WriteBytes(dir / "Game/Languages.ini", index.replace(index.find("A=B"), 3, "A_B"));
+    run = RunTool(dir.Path(), {"resave", "Game.ini"});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(
         ReadBytes(dir / "Game/Languages.ini"),
         CrLf({"[Groups]",       "Min_1,9=2", "1,35=Hud",      "Max_0,9=10",     "0,35=Menu",
-              "Num,13=2",       "",          "[ID_List]",     "5GRP,13=0",      "5,35=A=B",
+              "Num,13=2",       "",          "[ID_List]",     "5GRP,13=0",      "5,35=A_B",
               "4GRP,13=9",      "4,35=LOST", "3GRP,13=1",     "3,35=TXT_START", "2GRP,13=1",
               "2,35=HUD_SCORE", "1GRP,13=0", "1,35=TXT_QUIT", "0GRP,13=0",      "0,35=TXT_START",
               "Num,13=6",       ""}) +
             kFileInfo);
     EXPECT_EQ(ReadBytes(dir / "Game/English.ini"),
               CrLf({"[Texts]", "LOST,35=lost \"x\"\\", "TXT_START,35=Start\\nGame",
-                    "HUD_SCORE,35=S", "A=B,35=", "TXT_QUIT,35=Quit the game now", ""}) +
+                    "HUD_SCORE,35=S", "A_B,35=", "TXT_QUIT,35=Quit the game now", ""}) +
                   kFileInfo);
     EXPECT_EQ(ReadBytes(dir / "Game/French.ini"),
               CrLf({"[Texts]", "LOST,35=", "TXT_START,35=D\xE9marrer", "HUD_SCORE,35=Points...",
-                    "A=B,35=", "TXT_QUIT,35=Quitter", ""}) +
+                    "A_B,35=", "TXT_QUIT,35=Quitter", ""}) +
                   kFileInfo);
     EXPECT_EQ(ReadBytes(dir / "Game.ini").substr(0, 12), "[Languages]\r");  // untouched
     EXPECT_EQ(ReadBytes(dir / "Game.ini").find("ASRLang"), std::string::npos);
@@ -193,7 +191,7 @@ TEST_F(CliTest, ResaveWritesWhatTheEditorsSaveWrites) {
     auto again = Snapshot(dir / "Game");
     ASSERT_EQ(again.size(), saved.size());
     for (const auto& [path, content] : saved)
-        EXPECT_EQ(ReadBytes(path), content.substr(0, content.rfind('@'))) << path;
+        EXPECT_EQ(ReadBytes(path), SnapshotBytes(content)) << path;
 }
 
 TEST_F(CliTest, ExportWritesTheAfterSaveHeadersIntoAFolderItCreates) {

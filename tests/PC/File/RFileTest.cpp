@@ -208,7 +208,7 @@ TEST_F(RFileTest, WriteReplacesTheTargetOnCloseEvenWhenReadOnly) {
     EXPECT_EQ(Get(target), "[Groups]\r\na=1\r\n");
     struct stat info;
     ASSERT_EQ(stat(target.c_str(), &info), 0);
-    EXPECT_TRUE(info.st_mode & S_IWUSR) << "the new file has normal attributes";
+    EXPECT_EQ(info.st_mode & 07777, 0444u) << "the replaced file keeps its permission bits";
     EXPECT_EQ(Entries(), std::vector<std::string>{"Languages.ini"});
 
     RFile fresh;
@@ -304,3 +304,68 @@ TEST_F(RFileTest, MisuseIsReported) {
 }
 
 }  // namespace
+
+TEST_F(RFileTest, OnlyRegularFilesAreOpenedAndNothingBlocks) {
+    std::string fifo = PathOf("pipe.ini");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("pipe.ini", folder / "link.ini");
+    fs::create_symlink("gone.ini", folder / "broken.ini");
+    fs::create_directory(folder / "dir.ini");
+    Put(PathOf("empty.ini"), "");
+    struct Case {
+        std::string path;
+        RFileFault fault;
+    };
+    // A FIFO with no writer would hold a blocking open for ever: the test
+    // ending at all shows it was never opened.
+    const Case cases[] = {{fifo, RFILE_FAULT_NOT_FILE},
+                          {PathOf("link.ini"), RFILE_FAULT_NOT_FILE},
+                          {"/dev/null", RFILE_FAULT_NOT_FILE},
+                          {PathOf("dir.ini"), RFILE_FAULT_NOT_FILE},
+                          {PathOf("broken.ini"), RFILE_FAULT_BROKEN_LINK},
+                          {PathOf("none.ini"), RFILE_FAULT_MISSING},
+                          {PathOf("empty.ini"), RFILE_FAULT_EMPTY}};
+    for (const Case& c : cases) {
+        RFile file;
+        EXPECT_EQ(file.Open(c.path.c_str(), RFILE_READ), -1) << c.path;
+        EXPECT_EQ(file.Fault(), c.fault) << c.path;
+        if (c.fault == RFILE_FAULT_NOT_FILE || c.fault == RFILE_FAULT_BROKEN_LINK) {
+            RFile writer;
+            EXPECT_EQ(writer.Open(c.path.c_str(), RFILE_WRITE), -1)
+                << c.path << ": never replaced by a file";
+        }
+    }
+    struct stat info;
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(RFileTest, ABatchReplacesAllItsFilesOrNone) {
+    Put(PathOf("a.ini"), "old a");
+    Put(PathOf("b.ini"), "old b");
+    ASSERT_EQ(chmod(PathOf("a.ini").c_str(), 0600), 0);
+    {
+        RFileBatch batch;
+        RFile a;
+        ASSERT_EQ(a.Open(PathOf("a.ini").c_str(), RFILE_WRITE), 0);
+        EXPECT_TRUE(a.Write("new a", 5));
+        EXPECT_TRUE(a.Close());
+        EXPECT_EQ(Get(PathOf("a.ini")), "old a") << "replaced only by Commit";
+    }  // no Commit: as if a later file had failed
+    EXPECT_EQ(Get(PathOf("a.ini")), "old a");
+    EXPECT_EQ(Entries().size(), 2u) << "no temporary left";
+
+    RFileBatch batch;
+    for (const char* name : {"a.ini", "b.ini"}) {
+        RFile file;
+        ASSERT_EQ(file.Open(PathOf(name).c_str(), RFILE_WRITE), 0);
+        EXPECT_TRUE(file.Write("new", 3));
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_EQ(Get(PathOf("a.ini")), "new");
+    EXPECT_EQ(Get(PathOf("b.ini")), "new");
+    struct stat info;
+    ASSERT_EQ(stat(PathOf("a.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << "the permission bits are kept";
+}

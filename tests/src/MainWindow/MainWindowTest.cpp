@@ -99,7 +99,7 @@ void ExpectMenu(wxMenu* menu, const std::vector<ExpectedMenuItem>& expected) {
         }
         EXPECT_EQ(item->GetId(), want.id);
         EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
-        EXPECT_EQ(item->GetItemLabel().BeforeFirst('\t'), want.label);
+        EXPECT_EQ(item->GetItemLabel().BeforeFirst('\t'), wxString::FromUTF8(want.label));
         EXPECT_EQ(item->GetHelp(), want.help);
         wxAcceleratorEntry* accel = item->GetAccel();
         if (want.accelKey == 0) {
@@ -131,6 +131,11 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsIdsHelpTextsAndKeysInOrder) {
         {
             {ID_NEW_PROJECT, "&New Project", "Create new project", wxACCEL_NORMAL, WXK_F2},
             {ID_LOAD_PROJECT, "&Load Project", "Load existing project", wxACCEL_NORMAL, WXK_F3},
+            {wxID_SEPARATOR, "separator", "", 0, 0},
+            {ID_EXPORT_TRANSLATION, "Export for translation\u2026",
+             "Export a language of a project as a PO, XLIFF or CSV file", 0, 0},
+            {ID_IMPORT_TRANSLATIONS, "Import translations\u2026",
+             "Import a translated PO, XLIFF or CSV file into a project", 0, 0},
             {wxID_SEPARATOR, "separator", "", 0, 0},
             {ID_EXPORT_PATH, "Export path", "Set export path for current project", 0, 0},
             {wxID_SEPARATOR, "separator", "", 0, 0},

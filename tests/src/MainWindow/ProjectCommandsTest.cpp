@@ -7,7 +7,9 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
 
 #include "src/MainWindow/MainWindow.h"
 #include "src/Settings.h"
@@ -230,6 +232,87 @@ TEST_F(ProjectCommandsTest, LoadProjectOfAPathGivenAtStart) {
                   ExpectMessage(wxID_OK, &caption, &message));
     EXPECT_NE(message.Find("does not exist"), wxNOT_FOUND);
     EXPECT_FALSE(ProjectFixture::Exists(project.folder + "/Missing"));
+}
+
+// Every file of the project with its bytes.
+std::map<std::string, std::string> ProjectBytes(const ProjectFixture& project) {
+    std::map<std::string, std::string> files;
+    for (const char* name :
+         {"/Game.ini", "/Game/Languages.ini", "/Game/English.ini", "/Game/French.ini"})
+        files[name] = ProjectFixture::ReadFile(project.folder + name);
+    return files;
+}
+
+TEST_F(ProjectCommandsTest, ADamagedLanguageFileIsToldAndOpensNothing) {
+    WriteStandardProject();
+    // Re-saved by a text editor in UTF-8 with a character Windows-1252 lacks.
+    std::ofstream(project.TextFolder() + "French.ini", std::ios::binary)
+        << "\xEF\xBB\xBF[Texts]\r\nTXT_START,35=D\xC3\xA9marrer \xE4\xB8\xAD\r\n";
+    auto before = ProjectBytes(project);
+    window->answer = project.ProjectPath();
+    wxString caption, message;
+    // A browser here would fail the test as a dialog nobody expected.
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectMessage(wxID_OK, &caption, &message));
+    EXPECT_EQ(caption, "Open Project");
+    EXPECT_NE(message.Find("The project was not opened"), wxNOT_FOUND) << message;
+    EXPECT_NE(message.Find("Game/French.ini: the text \"TXT_START\" (line 2) holds the character "
+                           "U+4E2D, which has no place in Windows-1252; replace it and open the "
+                           "project again"),
+              wxNOT_FOUND)
+        << message;
+    EXPECT_EQ(window->m_store, nullptr);
+    EXPECT_EQ(GetLanguageCount(), 0);
+    EXPECT_EQ(ProjectBytes(project), before);
+}
+
+TEST_F(ProjectCommandsTest, ASaveRefusedForAnIdentifierKeepsTheChangesAndEveryFile) {
+    project.Write({{"English", "English"}, {"French", "French"}}, {{"Menu", 0, 0}},
+                  {{"TXT_START", 0, {"Start", "D\xE9marrer"}}, {"[X]", 0, {}}});
+    auto before = ProjectBytes(project);
+    window->answer = project.ProjectPath();
+    bool driven = false;
+    wxString caption, message;
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectBrowser([&](TextBrowser* browser) {
+                      driven = true;
+                      wxTreeItemId item = FindTreeItem(browser->m_tree,
+                                                       browser->m_tree->GetRootItem(), "TXT_START");
+                      ASSERT_TRUE(item.IsOk());
+                      browser->m_tree->SelectItem(item);
+                      browser->m_editText->AppendText("!");
+                      ASSERT_TRUE(browser->m_modified);
+                      wxCommandEvent save(wxEVT_MENU, ID_TB_SAVE);
+                      wxTEST_DIALOG(browser->GetEventHandler()->ProcessEvent(save),
+                                    ExpectMessage(wxID_OK, &caption, &message));
+                      EXPECT_TRUE(browser->m_modified) << "the changes are still unsaved";
+                  }));
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(caption, "Save failed");
+    EXPECT_NE(message.Find("The identifier \"[X]\" reads as a section header"), wxNOT_FOUND)
+        << message;
+    EXPECT_EQ(ProjectBytes(project), before);
+}
+
+TEST_F(ProjectCommandsTest, AFileInUtf8IsSaidOnceAndSavedInWindows1252) {
+    WriteStandardProject();
+    std::ofstream(project.TextFolder() + "French.ini", std::ios::binary)
+        << "\xEF\xBB\xBF[Texts]\r\nTXT_START,35=D\xC3\xA9marrer \xE2\x82\xAC\r\n";
+    window->answer = project.ProjectPath();
+    wxString caption, message;
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectMessage(wxID_OK, &caption, &message),
+                  ExpectBrowser([&](TextBrowser* browser) {
+                      EXPECT_STREQ(browser->m_store->m_entries.Head()->data.Text(1),
+                                   "D\xE9marrer \x80");
+                      wxCommandEvent save(wxEVT_MENU, ID_TB_SAVE);
+                      browser->GetEventHandler()->ProcessEvent(save);
+                  }));
+    EXPECT_EQ(caption, "Open Project");
+    EXPECT_NE(message.Find("Game/French.ini: read as UTF-8 (byte-order mark); the next save "
+                           "writes it in Windows-1252"),
+              wxNOT_FOUND)
+        << message;
+    EXPECT_NE(ProjectFixture::ReadFile(project.TextFolder() + "French.ini")
+                  .find("[Texts]\r\nTXT_START,35=D\xE9marrer \x80\r\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// The tool's exchange commands: export for translation, import of translated
+// files and pseudo-localisation.
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/OpenProject.h"
+#include "src/Exchange/Exchange.h"
+#include "src/Exchange/ExchangeText.h"
+#include "src/Exchange/Import.h"
+#include "src/Exchange/Pseudo.h"
+#include "src/XTexts/LanguageList.h"
+
+namespace {
+
+int Unusable(const std::string& reason) {
+    ReportUnusable(reason);
+    return CLI_UNUSABLE;
+}
+
+// The project's name as written into the files: its file name without
+// folder and extension.
+std::string ProjectName(const std::string& projectPath) {
+    std::string name = projectPath.substr(projectPath.find_last_of("/\\") + 1);
+    return name.substr(0, name.find_last_of('.'));
+}
+
+// The index of the language named on the command line, or -1 with *reason.
+int LanguageArgument(const std::string& name, std::string* reason) {
+    int lang = FindLanguage(name);
+    if (lang < 0)
+        *reason = "'" + name + "' names no language of the project";
+    return lang;
+}
+
+// The source language: --source, else the project's first language.
+int SourceLanguage(const CliOptions& options, std::string* reason) {
+    auto given = options.find("--source");
+    if (given == options.end())
+        return 0;
+    return LanguageArgument(given->second, reason);
+}
+
+// The project opened and the languages found, or the reason they were not.
+struct LanguageRun {
+    OpenedProject project;
+    int lang = -1;
+    int source = 0;
+};
+
+std::string Prepare(const std::string& projectPath, const std::string& language,
+                    const CliOptions& options, LanguageRun& run) {
+    std::string reason = OpenExistingProject(projectPath, run.project);
+    if (!reason.empty())
+        return reason;
+    if (GetLanguageCount() == 0)
+        return projectPath + ": the project has no languages";
+    run.lang = LanguageArgument(language, &reason);
+    if (run.lang >= 0)
+        run.source = SourceLanguage(options, &reason);
+    return reason;
+}
+
+ExchangeFormat FormatNamed(const std::string& format) {
+    if (format == "po")
+        return ExchangeFormat::Po;
+    if (format == "xliff")
+        return ExchangeFormat::Xliff;
+    return ExchangeFormat::Csv;
+}
+
+// The percentage of --percent: a whole number from 0 to 1000.
+bool PercentOption(const CliOptions& options, int* percent) {
+    auto given = options.find("--percent");
+    if (given == options.end())
+        return true;
+    const std::string& text = given->second;
+    if (text.empty() || text.size() > 4 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *percent = std::atoi(text.c_str());
+    return *percent <= 1000;
+}
+
+int SaveStore(XTexts& store) {
+    RString failed;
+    if (!store.Save(&failed))
+        return Unusable(std::string(failed.c_str()) + ": could not be written");
+    return CLI_OK;
+}
+
+}  // namespace
+
+int CommandExportTranslation(const std::string& projectPath, const std::string& language,
+                             const std::string& filePath, const std::string& format,
+                             const CliOptions& options) {
+    LanguageRun run;
+    std::string reason = Prepare(projectPath, language, options, run);
+    if (!reason.empty())
+        return Unusable(reason);
+    if (!ExportTranslation(*run.project.store, run.lang, run.source, FormatNamed(format), filePath,
+                           ProjectName(projectPath), &reason))
+        return Unusable(reason);
+    std::printf("wrote %d texts of %s (source %s) into %s\n", run.project.store->m_entries.Count(),
+                ToTerminal(GetLanguageFile(run.lang)).c_str(),
+                ToTerminal(GetLanguageFile(run.source)).c_str(), filePath.c_str());
+    return CLI_OK;
+}
+
+int CommandImport(const std::string& projectPath, const std::string& language,
+                  const std::string& filePath, const CliOptions& options) {
+    LanguageRun run;
+    std::string reason = Prepare(projectPath, language, options, run);
+    if (!reason.empty())
+        return Unusable(reason);
+    ImportFile file;
+    if (!ReadTranslationFile(filePath, file, &reason))
+        return Unusable(reason);
+    if (!file.language.empty() && !DeclaresLanguage(file.language, run.lang))
+        return Unusable(filePath + ": the file is for language '" + file.language + "', not " +
+                        ToTerminal(GetLanguageFile(run.lang)));
+    ImportReport report = PlanImport(*run.project.store, run.lang, file);
+    for (const std::string& line : ReportLines(report))
+        std::printf("%s\n", line.c_str());
+    std::printf("%s\n", ReportSummary(report).c_str());
+    bool dryRun = options.count("--dry-run") != 0;
+    if (dryRun) {
+        std::printf("dry run: nothing written\n");
+    } else if (report.Count(ImportOutcome::Updated) != 0) {
+        ApplyImport(*run.project.store, run.lang, report);
+        int saved = SaveStore(*run.project.store);
+        if (saved != CLI_OK)
+            return saved;
+        std::printf("saved %s\n", projectPath.c_str());
+    }
+    return report.HasRejects() ? CLI_PROBLEMS : CLI_OK;
+}
+
+int CommandPseudo(const std::string& projectPath, const std::string& language,
+                  const CliOptions& options) {
+    int percent = PSEUDO_DEFAULT_PERCENT;
+    if (!PercentOption(options, &percent))
+        return Unusable("pseudo: --percent takes a whole number from 0 to 1000");
+    LanguageRun run;
+    std::string reason = Prepare(projectPath, language, options, run);
+    if (!reason.empty())
+        return Unusable(reason);
+    if (run.lang == run.source)
+        return Unusable("pseudo: " + ToTerminal(GetLanguageFile(run.lang)) +
+                        " is the source language; it would replace its own texts");
+    int filled = PseudoLocalise(*run.project.store, run.lang, run.source, percent);
+    int saved = SaveStore(*run.project.store);
+    if (saved != CLI_OK)
+        return saved;
+    std::printf("filled %d texts of %s from %s, %d%% longer, and saved %s\n", filled,
+                ToTerminal(GetLanguageFile(run.lang)).c_str(),
+                ToTerminal(GetLanguageFile(run.source)).c_str(), percent, projectPath.c_str());
+    return CLI_OK;
+}

@@ -1,0 +1,15 @@
+// gettext PO files, written and read through gettext's own library: one
+// message per text, msgctxt the identifier, msgid the source text, msgstr the
+// translation, the group and its limits as an extracted comment.
+#pragma once
+
+#include <string>
+
+#include "src/Exchange/ExchangeText.h"
+#include "src/Exchange/ImportFile.h"
+
+// The whole PO file; false with *problem set when the library failed.
+bool PoText(const ExchangeDocument& document, std::string& out, std::string* problem);
+// Reads the PO file at path; false with *problem set when it cannot be read,
+// is not a PO file, or is in another charset than UTF-8.
+bool ReadPo(const std::string& path, ImportFile& file, std::string* problem);

@@ -1,0 +1,25 @@
+// The report of an import, shown before anything changes in the store: what
+// would be updated, refused, unknown or kept, and the summary. "Import and
+// Save" applies it; "Cancel" leaves the project as it is.
+#pragma once
+
+#include <wx/dialog.h>
+
+class wxTextCtrl;
+struct ImportReport;
+
+class ImportReportDialog : public wxDialog {
+public:
+    // file and language are shown in the heading.
+    ImportReportDialog(wxWindow* parent, const ImportReport& report, const wxString& file,
+                       const wxString& language);
+
+    // The report as shown, one line per entry, then the summary.
+    wxString GetReportText() const;
+    // Whether "Import and Save" is offered (something would be updated).
+    bool CanImport() const;
+
+private:
+    wxTextCtrl* m_text;
+    bool m_canImport;
+};
