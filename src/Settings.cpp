@@ -84,10 +84,23 @@ bool ReadSetting(const NumberSetting& setting, int32_t* value) {
     return false;
 }
 
+// Values are expanded when read, so that a hand-written "$HOME/export"
+// works; what the program writes is a literal (a folder whose name holds
+// '$'), so its '$' and '%' are escaped to read back unchanged.
+static wxString EscapeExpansion(const wxString& value) {
+    wxString escaped;
+    for (wxUniChar c : value) {
+        if (c == '$' || c == '%')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 void WriteSetting(const StringSetting& setting, const wxString& value) {
     MakeSettingsFolder();
     auto config = OpenSettings();
-    config->Write(setting.name, value);
+    config->Write(setting.name, EscapeExpansion(value));
 }
 
 void WriteSetting(const NumberSetting& setting, int32_t value) {

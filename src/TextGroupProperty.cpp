@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+#if defined(__WXGTK__) && defined(SCRIVANE_GTK_HEADERS)
+#include <gtk/gtk.h>
+#endif
+
 #include "src/Encoding.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
@@ -64,6 +68,30 @@ wxBEGIN_EVENT_TABLE(TextGroupProperty, wxDialog) wxEND_EVENT_TABLE()
     if (at.y < area.GetTop())
         at.y = area.GetTop();
     Move(at);
+}
+
+// The browser runs modally. On GTK a modal window holds a grab over its window
+// group, and every click and key meant for another window of that group goes
+// to the modal one. A window shown while a modal loop runs is made modal too
+// by wx, so that it is not blocked: then it is the browser that takes no
+// input. The property window is meant to be used beside the browser, so once
+// shown it is made modeless again and moved into a window group of its own,
+// where no grab holds it and its own grab holds nothing else.
+bool TextGroupProperty::Show(bool show) {
+    bool changed = wxDialog::Show(show);
+    if (show)
+        LeaveBrowserWindowGroup();
+    return changed;
+}
+
+void TextGroupProperty::LeaveBrowserWindowGroup() {
+#if defined(__WXGTK__) && defined(SCRIVANE_GTK_HEADERS)
+    GtkWindow* window = GTK_WINDOW(GetHandle());
+    gtk_window_set_modal(window, FALSE);
+    GtkWindowGroup* group = gtk_window_group_new();
+    gtk_window_group_add_window(group, window);
+    g_object_unref(group);  // the window keeps it
+#endif
 }
 
 void TextGroupProperty::WatchTree(XTreeCtrl* tree) {

@@ -17,6 +17,8 @@ class TextGroupProperty : public wxDialog {
 public:
     // The tree is not a member: the creator sets it as the client data.
     TextGroupProperty(wxWindow* parent, wxWindowID id, XTexts* store);
+    // Shown beside the modal browser, the window takes its own input.
+    bool Show(bool show = true) override;
 
     // Loads the group of the tree's selected element (the selection itself,
     // or the group of a selected text). The event goes on to other handlers.
@@ -33,6 +35,7 @@ public:
     XTexts* m_store = nullptr;
 
 private:
+    void LeaveBrowserWindowGroup();
     void OnTreeItemDeleted(wxTreeEvent& event);
     void ReleaseGroup();
     void SetRow(const char* name, unsigned long value);

@@ -15,6 +15,7 @@
 
 #include "Common/Debug/Log.h"
 #include "PC/File/FileIO.h"
+#include "src/CompactToolBar.h"
 #include "src/TextEditor.h"
 #include "src/XTreeSearch.h"
 
@@ -117,8 +118,12 @@ XTreeCtrl::XTreeCtrl(wxWindow* parent, const char* imageFolder, long style, wxWi
     m_toolbar->SetToolBitmapSize(wxSize(14, 14));
     m_toolbar->SetMargins(0, 0);
 
-    m_text = new wxTextCtrl(m_panel, ID_SEARCH, wxEmptyString, wxDefaultPosition,
-                            wxSize(wxDefaultCoord, 18), 0, wxDefaultValidator, "text");
+    // Enter steps through the matches; it must never press the dialog's
+    // default button.
+    m_text =
+        new wxTextCtrl(m_panel, ID_SEARCH, wxEmptyString, wxDefaultPosition,
+                       wxSize(wxDefaultCoord, 18), wxTE_PROCESS_ENTER, wxDefaultValidator, "text");
+    m_text->Bind(wxEVT_KEY_DOWN, &XTreeCtrl::OnFieldKey, this);
     // Every search text fits the 260-byte buffers it is handed to, so typing
     // can never overflow one.
     m_text->SetMaxLength(xtree::kMaxSearchLength);
@@ -128,8 +133,8 @@ XTreeCtrl::XTreeCtrl(wxWindow* parent, const char* imageFolder, long style, wxWi
 
     {
         ImageFolderScope folder(m_imageFolder);
-        AddTool(TOOL_NEXT, "Next Element", "nextDn", wxITEM_NORMAL, wxEmptyString);
-        AddTool(TOOL_PREV, "Previous Element", "nextUp", wxITEM_NORMAL, wxEmptyString);
+        AddTool(TOOL_NEXT, "Next Element", "nextDn", wxITEM_NORMAL, "Next Element");
+        AddTool(TOOL_PREV, "Previous Element", "nextUp", wxITEM_NORMAL, "Previous Element");
         m_toolbar->AddSeparator();
         AddTool(TOOL_FILTER, wxEmptyString, "filter", wxITEM_CHECK, "Filter Element/s");
     }
@@ -172,10 +177,12 @@ void XTreeCtrl::SetTextSearch(TextMatchFunction match, void* data) {
     }
     m_toolbar->Bind(wxEVT_TOOL, &XTreeCtrl::OnSearchInTextTool, this, TOOL_SEARCH_IN_TEXT);
     m_toolbar->Realize();
+    MakeToolBarCompact(m_toolbar);
 }
 
 void XTreeCtrl::UpdateLayout() {
     m_toolbar->Realize();
+    MakeToolBarCompact(m_toolbar);
     m_panel->GetSizer()->Layout();
 }
 
@@ -251,6 +258,7 @@ void XTreeCtrl::OnSearch(wxCommandEvent& event) {
     if (m_root.IsOk()) {
         m_found.Unset();
         std::string text = FieldText();
+        TypingScope typing(m_searchTyping);
         if (!text.empty())
             SearchFrom(m_root, text.c_str(), true, true);
     }
@@ -268,6 +276,27 @@ void XTreeCtrl::OnPrevElement(wxCommandEvent& event) {
     if (m_found.IsOk())
         FindPrev(m_found, FieldText().c_str(), true);
     event.Skip();
+}
+
+// Enter goes to the next match, Shift+Enter to the previous one.
+void XTreeCtrl::OnFieldKey(wxKeyEvent& event) {
+    int key = event.GetKeyCode();
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) {
+        event.Skip();
+        return;
+    }
+    TypingScope typing(m_searchTyping);
+    std::string text = FieldText();
+    if (text.empty())
+        return;
+    if (!m_found.IsOk())
+        SearchFrom(m_root, text.c_str(), true, true);
+    else if (GetSelection() != m_found)
+        SelectItem(m_found);  // the owner refused the move to it before
+    else if (event.ShiftDown())
+        FindPrev(m_found, text.c_str(), true);
+    else
+        FindNext(m_found, text.c_str(), true);
 }
 
 void XTreeCtrl::OnFilter(wxCommandEvent& event) {

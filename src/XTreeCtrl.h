@@ -70,10 +70,14 @@ public:
     void OnFilterTool(wxCommandEvent& event);
     void OnSearchInTextTool(wxCommandEvent& event);
     void OnFocusSearch(wxCommandEvent& event);
+    void OnFieldKey(wxKeyEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnScrollTimer(wxTimerEvent& event);
 
     wxTextCtrl* GetSearchField() const { return m_text; }
+    // True while a key typed in the search field moves the selection: the
+    // owner may then refuse the move without taking the focus from the field.
+    bool IsSearchTyping() const { return m_searchTyping; }
     wxToolBar* GetToolBar() const { return m_toolbar; }
     wxTreeItemId GetFoundItem() const { return m_found; }
     const wxTimer& GetScrollTimer() const { return m_scrollTimer; }
@@ -85,6 +89,13 @@ public:
 
 private:
     class Search;
+    // Marks the run of a search started by a key in the field.
+    struct TypingScope {
+        explicit TypingScope(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+        ~TypingScope() { m_flag = m_was; }
+        bool& m_flag;
+        bool m_was;
+    };
     void FindSibling(wxTreeItemId item, const char* text, bool restore, bool forward);
     // The field's text as the 8-bit text the callbacks take.
     std::string FieldText();
@@ -105,6 +116,7 @@ private:
     PathString m_imageFolder;
     FilterCallback m_filterCallback = nullptr;
     wxTimer m_scrollTimer;
+    bool m_searchTyping = false;
 
     wxDECLARE_EVENT_TABLE();
 };

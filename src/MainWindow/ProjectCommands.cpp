@@ -66,15 +66,22 @@ bool GroupPropertiesEnabled() {
 }
 
 // The after-save hook of loaded projects: the C headers into the export folder.
-// A header that could not be written is said, not passed over.
-void ExportAfterSave(XTexts* store) {
+// A header that could not be written is said, not passed over; where the
+// headers went goes to the browser's status line.
+wxString ExportAfterSave(XTexts* store) {
     RString failed;
-    if (ExportHeaders(store, PathBytes(exportPath).c_str(), &failed))
-        return;
+    wxString folder =
+        wxFileName::DirName(exportPath.empty() ? wxString(".") : exportPath).GetAbsolutePath();
+    if (ExportHeaders(store, PathBytes(exportPath).c_str(), &failed)) {
+        return wxString::Format("Saved %d texts; headers written to %s", store->m_entries.Count(),
+                                folder);
+    }
     wxMessageBox(wxString::Format("The texts were saved, but the C header \"%s\" could not be "
                                   "written.",
                                   PathText(failed.c_str())),
                  "Export failed", wxOK | wxICON_ERROR, wxTheApp->GetTopWindow());
+    return wxString::Format("Saved %d texts; the headers could not all be written to %s",
+                            store->m_entries.Count(), folder);
 }
 
 }  // namespace
@@ -140,6 +147,12 @@ void MainWindow::LoadProject(const wxString& path) {
         ShowRefusal(this, problem.c_str());
         return;
     }
+    // Unlike a new project, a loaded one keeps a folder this run has chosen;
+    // without one, the configured folder is used rather than wherever the
+    // editor happened to be started.
+    wxString configuredExportPath;
+    if (exportPath.empty() && ReadSetting(kSettingExportPath, &configuredExportPath))
+        exportPath = configuredExportPath;
     bool groupProperties = GroupPropertiesEnabled();
     if (!OpenStore(textFolder, 1, groupProperties))
         return;

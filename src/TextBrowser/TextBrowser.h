@@ -76,8 +76,9 @@ public:
     int16_t group;    // group index; for a text, its groupID when the item was made
 };
 
-// Called with the store after every save made with the "Save" tool.
-typedef void (*AfterSaveFn)(XTexts* store);
+// Called with the store after every save made with the "Save" tool; returns
+// what it did for the browser's status line (empty: nothing to say).
+typedef wxString (*AfterSaveFn)(XTexts* store);
 
 class TextBrowser : public wxDialog {
 public:
@@ -89,6 +90,9 @@ public:
     static wxTreeItemId FillTree(XTreeCtrl* tree, const char* filter);
     // Shows the selected text's translation in the given language in control.
     void ShowText(wxTextCtrl* control, int language);
+    // Shows the selected text on both notebooks with its editor enabled, or,
+    // when no text is selected, empties both controls and disables the editor.
+    void ShowSelection();
     // Does the translation (edit page's language) of the text labelled like
     // item contain search, ignoring case?
     static int MatchTranslation(const char* search, const wxTreeItemId& item, void* browser);
@@ -102,6 +106,9 @@ public:
     bool RunVersionControl(const char* command, const wxString& path);
     // The folder commit and update act on: the project's text folder.
     wxString VersionControlFolder() const;
+    // A program started by a tool is being waited for: the browser cannot be
+    // ended, and the group properties cannot be changed, until it has ended.
+    bool IsWaitingForProgram() const { return m_programsRunning > 0; }
 
     // The store changed its entries or identifiers outside FillTree: the label
     // index used by MatchTranslation is rebuilt on its next use.
@@ -116,6 +123,9 @@ public:
     static int SelectedLanguage(wxNotebook* notebook);
     // The non-modal notice shown when typed input is refused (empty when none).
     const wxString& GetNotice() const { return m_noticeText; }
+    // The status line below the notebooks: what the last command did.
+    void ShowStatus(const wxString& text);
+    wxString GetStatus() const;
 
     XTreeCtrl* m_tree = nullptr;
     wxNotebook* m_refNotebook = nullptr;
@@ -207,6 +217,12 @@ private:
     bool SaveStore();
     void ReloadStore();
     void EndWindow(int code);
+    // False, telling the user why, while a tool's program is being waited for.
+    bool CanEnd();
+    // Counts a program run and keeps the property windows still while it lasts.
+    class ProgramWait;
+
+    int m_programsRunning = 0;
 
     // Typed input limits of the lower control: GTK's multi-line control has no
     // maximum length of its own, so the browser enforces it on typed input.
@@ -214,6 +230,7 @@ private:
     bool m_showingText = false;  // the program itself is writing the lower control
     wxString m_lastEditValue;    // the lower control's content before the change
     wxInfoBar* m_notice = nullptr;
+    wxStaticText* m_status = nullptr;
     wxString m_noticeText;
 
     bool m_editByCommand = false;  // the label editor was opened by a command

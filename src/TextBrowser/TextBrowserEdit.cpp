@@ -140,6 +140,14 @@ void TextBrowser::OnSelChanging(wxTreeEvent& event) {
         "Input text is out of characters range for group '%s':\n\rMin. %u characters\n\rMax. "
         "%u characters",
         Cp1252ToWx(group->name.c_str()), (unsigned)group->min, (unsigned)group->max);
-    wxMessageBox(message, "Text out of range", wxOK | wxICON_EXCLAMATION, this);
     event.Veto();
+    if (m_tree->IsSearchTyping()) {
+        // A message box would take the keys that follow, and the field would
+        // lose the rest of the word: the field keeps everything typed, and
+        // the search goes on once the text is in range.
+        message.Replace("\n\r", " ");
+        ShowNotice(message);
+        return;
+    }
+    wxMessageBox(message, "Text out of range", wxOK | wxICON_EXCLAMATION, this);
 }

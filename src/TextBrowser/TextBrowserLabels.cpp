@@ -32,6 +32,9 @@ wxString NameProblem(const wxString& name, bool isGroup) {
     }
     if (isGroup && (name.find('\n') != wxString::npos || name.find('\r') != wxString::npos))
         return "A group name cannot hold a line break.";
+    // The editors hold no more; a name longer than that came past them.
+    if (name.length() > kCommandEditMaxLength)
+        return wxString::Format("A name can have at most %lu characters.", kCommandEditMaxLength);
     return wxString();
 }
 
@@ -47,6 +50,8 @@ void TextBrowser::OnTreeKeyDown(wxTreeEvent& event) {
 }
 
 void TextBrowser::OnMenuRename(wxCommandEvent&) {
+    if (m_tree->GetEditControl() != nullptr)
+        return;  // one label editor at a time
     wxTreeItemId item = m_tree->GetSelection();
     if (!item.IsOk() || item == m_tree->GetRootItem())
         return;
@@ -114,14 +119,11 @@ void TextBrowser::OnItemEditBegin(wxTreeEvent& event) {
         event.Veto();
         return;
     }
-    if (wxTextCtrl* editor = m_tree->GetEditControl()) {
-        editor->SetMaxLength(kTreeEditMaxLength);
-        return;
-    }
     if (m_editByCommand)
         return;  // the command sets its own limit on the editor it gets
-    // The generic tree makes its editor after this event: an edit the user
-    // started in the tree gets its limit as soon as the editor exists.
+    // The generic tree makes its editor after this event (an editor already
+    // open is an older one): an edit the user started in the tree gets its
+    // limit as soon as its editor exists.
     m_editEscaped = false;
     CallAfter([this]() {
         if (wxTextCtrl* editor = m_tree->GetEditControl()) {
@@ -225,6 +227,14 @@ void TextBrowser::AcceptTextName(const wxTreeItemId& item, const std::string& na
     m_store->MakeUniqueId(entry);
     InvalidateTextIndex();
     m_tree->SetItemText(item, Cp1252ToWx(entry->id.c_str()));
+    if (isNew && m_tree->GetSelection() == item) {
+        // The new text is the selected one: what is typed next is its translation.
+        ShowSelection();
+        CallAfter([this]() {
+            if (m_editText->IsEnabled())
+                m_editText->SetFocus();
+        });
+    }
 }
 
 void TextBrowser::RemovePendingItemLater(const wxTreeItemId& item) {

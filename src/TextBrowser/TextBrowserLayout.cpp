@@ -10,10 +10,12 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "PC/File/FileIO.h"
+#include "src/CompactToolBar.h"
 #include "src/Encoding.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
@@ -137,6 +139,9 @@ wxBEGIN_EVENT_TABLE(TextBrowser, wxDialog) EVT_CLOSE(TextBrowser::OnClose)
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(outer, 1, wxEXPAND, 0);
     sizer->Add(m_notice, 0, wxEXPAND, 0);
+    m_status = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE, "status");
+    sizer->Add(m_status, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 2);
     sizer->AddSpacer(2);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER, 0);
 
@@ -186,6 +191,7 @@ void TextBrowser::BuildToolBar(wxWindow* parent) {
     m_toolBar->AddTool(ID_TB_CHARMAP, "", ResourceBitmap("charmap"), wxNullBitmap, wxITEM_NORMAL,
                        "Char Map", "");
     m_toolBar->Realize();
+    MakeToolBarCompact(m_toolBar);
     BindExternalTools();
 }
 
@@ -234,6 +240,15 @@ void TextBrowser::PlaceTextOnPage(wxNotebook* notebook, wxTextCtrl* control, int
     if (control->GetContainingSizer() == nullptr)
         pageWindow->GetSizer()->Add(control, 1, wxEXPAND, 0);
     pageWindow->Layout();
+}
+
+void TextBrowser::ShowStatus(const wxString& text) {
+    m_status->SetLabel(text);
+    m_status->SetToolTip(text);  // the whole of it, when the line is too short
+}
+
+wxString TextBrowser::GetStatus() const {
+    return m_status->GetLabel();
 }
 
 int TextBrowser::AskUser(const wxString& message, const wxString& caption, bool withCancel) {

@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "src/TextBrowser/TextBrowser.h"
+#include "src/TextBrowser/TextBrowserTools.h"
 #include "src/XTreeCtrl.h"
 
 // A save that could not write every file is not passed off as done: the user
@@ -48,12 +49,20 @@ void TextBrowser::ReloadStore() {
 void TextBrowser::OnToolSave(wxCommandEvent&) {
     if (!SaveStore())
         return;
+    wxString done;
     if (m_afterSave != nullptr)
-        m_afterSave(m_store);
+        done = m_afterSave(m_store);
+    ShowStatus(done.empty() ? wxString::Format("Saved %d texts.", m_store->m_entries.Count())
+                            : done);
     m_modified = false;
 }
 
 void TextBrowser::OnToolReload(wxCommandEvent&) {
+    // Like closing, a reload never drops changes the user has not seen go.
+    if (m_modified &&
+        AskUser("Texts have been modified. Reload and drop the changes?", "Reload", false) != wxYES)
+        return;
+    m_tree->DeleteAllItems();  // its records point into the store being replaced
     ReloadStore();
     // The tree's records point into the store that was just replaced.
     FillTree(m_tree, nullptr);
@@ -61,6 +70,10 @@ void TextBrowser::OnToolReload(wxCommandEvent&) {
 }
 
 void TextBrowser::OnClose(wxCloseEvent& event) {
+    if (!CanEnd()) {
+        event.Veto();
+        return;
+    }
     if (m_modified) {
         int answer = AskUser("Text have been modified.\nDo you want to save?",
                              "Text have been modified", true);
@@ -91,9 +104,21 @@ void TextBrowser::OnCancel(wxCommandEvent&) {
 }
 
 void TextBrowser::OnOK(wxCommandEvent&) {
+    if (!CanEnd())
+        return;
     if (m_modified && !SaveStore())
         return;
     EndWindow(wxID_OK);
+}
+
+// While a tool waits for its program, the browser runs inside that wait: its
+// modal loop could not end before the wait does, and the main window would
+// stay dead with the browser hidden.
+bool TextBrowser::CanEnd() {
+    if (!IsWaitingForProgram())
+        return true;
+    ShowNotice(kProgramWaitNotice);
+    return false;
 }
 
 void TextBrowser::EndWindow(int code) {

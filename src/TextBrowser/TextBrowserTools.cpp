@@ -17,14 +17,20 @@
 #include <string>
 
 #include "Common/Debug/Log.h"
+#include "src/CompactToolBar.h"
 #include "src/ExternalProgram.h"
 #include "src/Settings.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
+#include "src/TextGroupProperty.h"
 #include "src/XTreeCtrl.h"
 
 const char* const kVersionControlSeparator =
     "---------------------------------------------------------------";
+
+const char* const kProgramWaitNotice =
+    "A program started from the toolbar is still running. The browser can be closed once it "
+    "has ended.";
 
 namespace {
 
@@ -98,6 +104,34 @@ WebPageOpener SetWebPageOpener(WebPageOpener opener) {
     return previous;
 }
 
+class TextBrowser::ProgramWait {
+public:
+    explicit ProgramWait(TextBrowser* browser) : m_browser(browser) {
+        if (m_browser->m_programsRunning++ == 0)
+            EnablePropertyWindows(false);
+    }
+    ~ProgramWait() {
+        if (--m_browser->m_programsRunning == 0) {
+            EnablePropertyWindows(true);
+            if (m_browser->GetNotice() == kProgramWaitNotice)
+                m_browser->HideNotice();
+        }
+    }
+    ProgramWait(const ProgramWait&) = delete;
+    ProgramWait& operator=(const ProgramWait&) = delete;
+
+private:
+    // An update may replace the groups the windows edit: no limit is changed
+    // while a program runs.
+    void EnablePropertyWindows(bool enable) {
+        for (wxWindow* child : m_browser->GetChildren()) {
+            if (dynamic_cast<TextGroupProperty*>(child) != nullptr)
+                child->Enable(enable);
+        }
+    }
+    TextBrowser* m_browser;
+};
+
 void TextBrowser::BindExternalTools() {
     Bind(wxEVT_TOOL, &TextBrowser::OnToolCommit, this, ID_TB_COMMIT);
     Bind(wxEVT_TOOL, &TextBrowser::OnToolUpdate, this, ID_TB_UPDATE);
@@ -113,6 +147,7 @@ wxString TextBrowser::VersionControlFolder() const {
 bool TextBrowser::RunVersionControl(const char* command, const wxString& path) {
     wxString commandTemplate;
     ReadSetting(kSettingVersionControlClient, &commandTemplate);
+    ProgramWait wait(this);
     ProgramRun run = RunCapturingOutput(
         FillCommandTemplate(commandTemplate, {{"command", command}, {"path", path}}));
     if (run.started)
@@ -160,19 +195,14 @@ void TextBrowser::ReloadAfterUpdate() {
     wxTreeItemId item;
     if (selected != nullptr)
         item = FindTextItem(m_tree, m_tree->GetRootItem(), selectedId);
-    if (item.IsOk()) {
+    if (item.IsOk())
         m_tree->SelectItem(item);
-    } else {
-        m_editNotebook->Disable();
-        m_editText->Disable();
-    }
-    ShowText(m_refText, SelectedLanguage(m_refNotebook));
-    ShowText(m_editText, SelectedLanguage(m_editNotebook));
 }
 
 void TextBrowser::OnToolCharMap(wxCommandEvent&) {
     wxString commandLine;
     ReadSetting(kSettingCharacterMapProgram, &commandLine);
+    ProgramWait wait(this);
     RunWithWindowsDisabled(FillCommandTemplate(commandLine, {}));
 }
 
@@ -185,6 +215,7 @@ void TextBrowser::AddBugReportTool() {
                        wxITEM_NORMAL, "Report a Bug", "");
     Bind(wxEVT_TOOL, &TextBrowser::OnToolReportBug, this, m_bugReportToolId);
     m_toolBar->Realize();
+    MakeToolBarCompact(m_toolBar);
 }
 
 void TextBrowser::OnToolReportBug(wxCommandEvent&) {

@@ -16,3 +16,6 @@ wxString BugReportAddress();
 // address instead of starting a browser; returns the opener it replaced.
 typedef bool (*WebPageOpener)(const wxString& address);
 WebPageOpener SetWebPageOpener(WebPageOpener opener);
+
+// What the browser says when it is asked to close while a tool's program runs.
+extern const char* const kProgramWaitNotice;

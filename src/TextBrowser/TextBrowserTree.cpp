@@ -103,6 +103,8 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
     browser->RefreshProgress();
     LogInfo(LOG_CAT_TREEFILL, "%s %s", "Fine", "Texts");
     tree->Expand(root);
+    // Nothing is selected after a rebuild (the caller may then select first).
+    browser->ShowSelection();
     return first;
 }
 
@@ -138,17 +140,27 @@ void TextBrowser::OnSelChanged(wxTreeEvent& event) {
     if (!item.IsOk())
         return;
     HideNotice();  // it spoke of the text being left
-    if (!IsTextItem(item)) {
-        m_editNotebook->Disable();
-        m_editText->Disable();
-        RefreshTranslatorView();
+    ShowSelection();
+    RefreshTranslatorView();
+}
+
+// Typing goes into the store only while a text is selected: with anything
+// else selected, or nothing, the controls are empty and cannot be typed into.
+void TextBrowser::ShowSelection() {
+    bool isText = IsTextItem(m_tree->GetSelection());
+    m_editNotebook->Enable(isText);
+    m_editText->Enable(isText);
+    if (isText) {
+        ShowText(m_refText, SelectedLanguage(m_refNotebook));
+        ShowText(m_editText, SelectedLanguage(m_editNotebook));
         return;
     }
-    m_editNotebook->Enable();
-    m_editText->Enable();
-    ShowText(m_refText, SelectedLanguage(m_refNotebook));
-    ShowText(m_editText, SelectedLanguage(m_editNotebook));
-    RefreshTranslatorView();
+    m_showingText = true;
+    m_editMaxLength = 0;
+    m_editText->ChangeValue(wxEmptyString);
+    m_lastEditValue.clear();
+    m_showingText = false;
+    m_refText->ChangeValue(wxEmptyString);
 }
 
 void TextBrowser::OnPageChanged(wxBookCtrlEvent& event) {

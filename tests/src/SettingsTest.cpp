@@ -77,10 +77,24 @@ TEST_F(SettingsTest, ExportPathExpandsEnvironmentReferencesWhenRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        WriteSetting(kSettingExportPath, c.stored);
+        WriteFile(wxString("ExportPath=") + c.stored + "\n");  // written by hand
         wxString path;
         EXPECT_TRUE(ReadSetting(kSettingExportPath, &path));
         EXPECT_EQ(path, c.read);
+    }
+    wxUnsetEnv("SCRIVANE_TEST_ROOT");
+}
+
+TEST_F(SettingsTest, AFolderWrittenByTheProgramReadsBackUnchanged) {
+    wxSetEnv("SCRIVANE_TEST_ROOT", "/srv/game");
+    for (const char* folder :
+         {"/data/$SCRIVANE_TEST_ROOT/x", "/data/${SCRIVANE_TEST_ROOT}",
+          "/data/100%/%SCRIVANE_TEST_ROOT%", "/data/back\\$slash\\", "/data/$", "/plain/folder"}) {
+        SCOPED_TRACE(folder);
+        WriteSetting(kSettingExportPath, folder);
+        wxString path;
+        EXPECT_TRUE(ReadSetting(kSettingExportPath, &path));
+        EXPECT_EQ(path, folder);
     }
     wxUnsetEnv("SCRIVANE_TEST_ROOT");
 }

@@ -140,7 +140,8 @@ TEST_F(GroupPropertyTest, NeverWritesIntoAGroupThatIsGone) {
     ASSERT_TRUE(Select("Hud"));
     EXPECT_EQ(window->m_group, &Group(1));
     wxCommandEvent reload(wxEVT_MENU, ID_TB_RELOAD);
-    browser->ProcessWindowEvent(reload);
+    // The limits changed above are dropped.
+    wxTEST_DIALOG(browser->ProcessWindowEvent(reload), ExpectMessage(wxID_YES, &caption, &message));
     EXPECT_EQ(window->m_group, nullptr);
 }
 

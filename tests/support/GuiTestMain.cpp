@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,11 @@
 #include "Common/String/RString.h"
 #include "src/Settings.h"
 #include "src/TextEditor.h"
+#include "tests/support/RealModalDialogs.h"
 
 namespace {
+
+std::function<bool(wxDialog*)> realModalDialogs;
 
 // Registers what the program registers at start-up, so that every window
 // test can load the program's images by name; the windows themselves are
@@ -37,6 +41,8 @@ public:
 class UnexpectedDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
+        if (realModalDialogs && realModalDialogs(dialog))
+            return wxID_NONE;
         ADD_FAILURE() << "Unexpected dialog: \"" << dialog->GetTitle().utf8_str() << "\"";
         return wxID_CANCEL;
     }
@@ -85,6 +91,10 @@ class FirstRunLayout : public ::testing::EmptyTestEventListener {
 };
 
 }  // namespace
+
+void SetRealModalDialogs(std::function<bool(wxDialog*)> isReal) {
+    realModalDialogs = std::move(isReal);
+}
 
 wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 

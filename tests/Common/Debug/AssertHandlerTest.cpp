@@ -11,6 +11,7 @@
 #include "Common/Debug/Assert.h"
 #include "Common/Debug/Debugger.h"
 #include "PC/File/FileIO.h"
+#include "tests/Common/Debug/LineInfo.h"
 
 namespace {
 
@@ -136,6 +137,14 @@ TEST(DefaultAssertHandlerDeathTest, WithoutDebuggerDumpsTheStackAndEndsAtOnce) {
     ASSERT_FALSE(IsDebuggerAttached()) << "run the tests without a debugger";
     AssertHook = DefaultAssertHandler;
     SetAssertPresenter(nullptr);
+    // Each frame shows its file and line, or its address in a build without
+    // line information.
+    const char* where = HasLineInfo(reinterpret_cast<uintptr_t>(&FailAStringCheck))
+                            ? "[^\n]*common/debug/asserthandler\\.cpp \\([0-9]+\\): "
+                            : "0x[0-9A-F]+ \\? -1 : ";
+    const char* whereTest = HasLineInfo(reinterpret_cast<uintptr_t>(&FailAStringCheck))
+                                ? "[^\n]*tests/common/debug/asserthandlertest\\.cpp \\([0-9]+\\): "
+                                : "0x[0-9A-F]+ \\? -1 : ";
     // The text ends right after the exit line: nothing ran after the report.
     EXPECT_EXIT(
         {
@@ -144,12 +153,9 @@ TEST(DefaultAssertHandlerDeathTest, WithoutDebuggerDumpsTheStackAndEndsAtOnce) {
             FailAStringCheck();
         },
         ::testing::ExitedWithCode(255),
-        "Assertion Failed\nFastString overflow: abc\n1 \\+ 1 == 3\n\n"
-        "    [^\n]*common/debug/asserthandler\\.cpp \\([0-9]+\\): DefaultAssertHandler[^\n]*\n"
-        "(.*\n)?"
-        "    [^\n]*tests/common/debug/asserthandlertest\\.cpp \\([0-9]+\\): [^\n]*"
-        "FailAStringCheck[^\n]*\n"
-        ".*\nProgram will now exit!\n$");
+        std::string("Assertion Failed\nFastString overflow: abc\n1 \\+ 1 == 3\n\n    ") + where +
+            "DefaultAssertHandler[^\n]*\n(.*\n)?    " + whereTest +
+            "[^\n]*FailAStringCheck[^\n]*\n.*\nProgram will now exit!\n$");
 }
 
 }  // namespace

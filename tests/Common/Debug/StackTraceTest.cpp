@@ -7,6 +7,7 @@
 
 #include "Common/Debug/StackTrace.h"
 #include "Common/String/RString.h"
+#include "tests/Common/Debug/LineInfo.h"
 
 namespace {
 
@@ -72,18 +73,25 @@ TEST(StackTraceTest, DumpLineFormsAndCase) {
     std::vector<std::string> allLines = LinesOf(all);
     std::vector<std::string> filteredLines = LinesOf(filtered);
 
-    std::regex sourceLine(R"(    .*StackTraceTest\.cpp \([0-9]+\): .*DumpLineFormsAndCase.*)");
-    std::regex lowerSourceLine(R"(    .*stacktracetest\.cpp \([0-9]+\): .*DumpLineFormsAndCase.*)");
-    ASSERT_FALSE(allLines.empty());
-    EXPECT_TRUE(std::regex_match(allLines[0], sourceLine)) << allLines[0];
-    ASSERT_FALSE(filteredLines.empty());
-    EXPECT_TRUE(std::regex_match(filteredLines[0], lowerSourceLine)) << filteredLines[0];
-    EXPECT_EQ(filtered.Find("StackTraceTest.cpp"), -1) << "file names are lower-cased";
-
-    // The test framework is built without line information: its frames show
-    // their address, sixteen digits on a 64-bit build.
+    // Frames without line information show their address, sixteen digits on
+    // a 64-bit build.
     std::regex addressLine(sizeof(void*) == 8 ? R"(    0x[0-9A-F]{16} \? -1 : .+)"
                                               : R"(    0x[0-9A-F]{8} \? -1 : .+)");
+    ASSERT_FALSE(allLines.empty());
+    ASSERT_FALSE(filteredLines.empty());
+    EXPECT_NE(allLines[0].find("DumpLineFormsAndCase"), std::string::npos) << allLines[0];
+    if (HasLineInfo(trace.Address(0))) {
+        std::regex sourceLine(R"(    .*StackTraceTest\.cpp \([0-9]+\): .*DumpLineFormsAndCase.*)");
+        std::regex lowerSourceLine(
+            R"(    .*stacktracetest\.cpp \([0-9]+\): .*DumpLineFormsAndCase.*)");
+        EXPECT_TRUE(std::regex_match(allLines[0], sourceLine)) << allLines[0];
+        EXPECT_TRUE(std::regex_match(filteredLines[0], lowerSourceLine)) << filteredLines[0];
+        EXPECT_EQ(filtered.Find("StackTraceTest.cpp"), -1) << "file names are lower-cased";
+    } else {
+        EXPECT_TRUE(std::regex_match(allLines[0], addressLine)) << allLines[0];
+    }
+
+    // The test framework is built without line information in every build.
     int addressLines = 0;
     for (const std::string& line : allLines)
         addressLines += std::regex_match(line, addressLine) ? 1 : 0;

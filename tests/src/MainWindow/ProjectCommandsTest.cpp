@@ -40,22 +40,9 @@ private:
     int m_code;
 };
 
-wxTreeItemId FindLabel(wxTreeCtrl* tree, const wxTreeItemId& from, const wxString& label) {
-    if (tree->GetItemText(from) == label)
-        return from;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk();
-         child = tree->GetNextChild(from, cookie)) {
-        wxTreeItemId found = FindLabel(tree, child, label);
-        if (found.IsOk())
-            return found;
-    }
-    return wxTreeItemId();
-}
-
 // Selects a text, types into it and saves with the "Save" tool.
 void EditAndSave(TextBrowser* browser, const char* id, const char* typed) {
-    wxTreeItemId item = FindLabel(browser->m_tree, browser->m_tree->GetRootItem(), id);
+    wxTreeItemId item = FindTreeItem(browser->m_tree, browser->m_tree->GetRootItem(), id);
     ASSERT_TRUE(item.IsOk()) << id;
     browser->m_tree->SelectItem(item);
     browser->m_editText->AppendText(typed);
@@ -144,6 +131,28 @@ TEST_F(ProjectCommandsTest, LoadProjectSavesAndExportsTheHeaders) {
     EXPECT_EQ(GetLanguageCount(), 0);
 }
 
+TEST_F(ProjectCommandsTest, LoadProjectRightAfterStartExportsToTheConfiguredFolderAndSaysSo) {
+    WriteStandardProject();
+    // A folder whose name holds '$' stays what was chosen.
+    std::string folder = project.ExportFolder() + "/$HOME";
+    wxMkdir(folder);
+    WriteSetting(kSettingExportPath, folder);
+    window->answer = project.ProjectPath();
+    wxString status;
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectBrowser([&](TextBrowser* browser) {
+                      EditAndSave(browser, "TXT_START", "!");
+                      status = browser->GetStatus();
+                  }));
+    EXPECT_EQ(exportPath, folder);
+    EXPECT_TRUE(ProjectFixture::Exists(folder + "/English.h"));
+    EXPECT_EQ(status, "Saved 1 texts; headers written to " + folder + "/");
+
+    // A folder this run has chosen stays the one used.
+    exportPath = project.ExportFolder();
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectBrowser([&](TextBrowser*) {}));
+    EXPECT_EQ(exportPath, project.ExportFolder());
+}
+
 TEST_F(ProjectCommandsTest, AHeaderThatCannotBeWrittenIsTold) {
     WriteStandardProject();
     exportPath = project.folder + "/no such folder";
@@ -213,7 +222,7 @@ TEST_F(ProjectCommandsTest, LoadProjectOfAPathGivenAtStart) {
     wxTEST_DIALOG(
         window->LoadProject(project.ProjectPath()), ExpectBrowser([&](TextBrowser* browser) {
             driven = true;
-            EXPECT_NE(FindLabel(browser->m_tree, browser->m_tree->GetRootItem(), "TXT_START"),
+            EXPECT_NE(FindTreeItem(browser->m_tree, browser->m_tree->GetRootItem(), "TXT_START"),
                       wxTreeItemId());
         }));
     EXPECT_TRUE(driven);
@@ -265,8 +274,8 @@ TEST_F(ProjectCommandsTest, ASaveRefusedForAnIdentifierKeepsTheChangesAndEveryFi
     wxString caption, message;
     wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectBrowser([&](TextBrowser* browser) {
                       driven = true;
-                      wxTreeItemId item =
-                          FindLabel(browser->m_tree, browser->m_tree->GetRootItem(), "TXT_START");
+                      wxTreeItemId item = FindTreeItem(browser->m_tree,
+                                                       browser->m_tree->GetRootItem(), "TXT_START");
                       ASSERT_TRUE(item.IsOk());
                       browser->m_tree->SelectItem(item);
                       browser->m_editText->AppendText("!");

@@ -43,6 +43,23 @@ private:
     long* m_style;
 };
 
+// The first item labelled label in the subtree from `from`, or an invalid item.
+inline wxTreeItemId FindTreeItem(wxTreeCtrl* tree, const wxTreeItemId& from,
+                                 const wxString& label) {
+    if (!from.IsOk())
+        return wxTreeItemId();
+    if (tree->GetItemText(from) == label)
+        return from;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk();
+         child = tree->GetNextChild(from, cookie)) {
+        wxTreeItemId found = FindTreeItem(tree, child, label);
+        if (found.IsOk())
+            return found;
+    }
+    return wxTreeItemId();
+}
+
 inline void ProcessPending() {
     for (int i = 0; i < 3; i++) {
         wxYield();
@@ -135,15 +152,16 @@ protected:
     std::string Stored(const char* id, int language) const {
         return TranslationOf(Entry(id), language);
     }
-    // Presses or releases the tree's "Search in Text" tool.
-    void SearchInText(bool on) {
+    // Presses or releases a check tool of the tree's search row.
+    void ToggleTreeTool(int id, bool on) {
         wxToolBar* tools = tree()->GetToolBar();
-        tools->ToggleTool(XTreeCtrl::TOOL_SEARCH_IN_TEXT, on);
-        wxCommandEvent click(wxEVT_TOOL, XTreeCtrl::TOOL_SEARCH_IN_TEXT);
+        tools->ToggleTool(id, on);
+        wxCommandEvent click(wxEVT_TOOL, id);
         click.SetInt(on ? 1 : 0);
         click.SetEventObject(tools);
         tools->GetEventHandler()->ProcessEvent(click);
     }
+    void SearchInText(bool on) { ToggleTreeTool(XTreeCtrl::TOOL_SEARCH_IN_TEXT, on); }
     // What the user would see typed: text set as if entered into the control.
     void Type(const wxString& text) { browser->m_editText->AppendText(text); }
 

@@ -6,9 +6,10 @@ namespace {
 int g_hookCalls = 0;
 XTexts* g_hookStore = nullptr;
 
-void CountingHook(XTexts* store) {
+wxString CountingHook(XTexts* store) {
     g_hookCalls++;
     g_hookStore = store;
+    return wxString();
 }
 
 class SaveTest : public BrowserTest {
@@ -110,8 +111,21 @@ TEST_F(SaveTest, OkSavesWithoutPromptOrHook) {
     EXPECT_EQ(g_hookCalls, 0);
 }
 
-TEST_F(SaveTest, ReloadDropsChangesAndClearsTheFlag) {
-    Command(ID_TB_RELOAD);
+TEST_F(SaveTest, ReloadAsksAndNoKeepsEverything) {
+    wxString caption, message;
+    wxTEST_DIALOG(Command(ID_TB_RELOAD), ExpectMessage(wxID_NO, &caption, &message));
+    EXPECT_EQ(message, "Texts have been modified. Reload and drop the changes?");
+    EXPECT_TRUE(browser->m_modified);
+    EXPECT_EQ(Stored("TXT_QUIT", 0), "Quit!");
+    EXPECT_EQ(tree()->GetItemText(tree()->GetSelection()), "TXT_QUIT");
+    EXPECT_EQ(EditValue(), "Quit!");
+    EXPECT_TRUE(browser->m_editText->IsEnabled());
+}
+
+TEST_F(SaveTest, ReloadAnsweredYesDropsChangesAndClearsTheFlag) {
+    wxString caption, message;
+    wxTEST_DIALOG(Command(ID_TB_RELOAD), ExpectMessage(wxID_YES, &caption, &message));
+    EXPECT_EQ(caption, "Reload");
     EXPECT_FALSE(browser->m_modified);
     EXPECT_EQ(Stored("TXT_QUIT", 0), "Quit");
     EXPECT_FALSE(IsTextSelected());
@@ -143,8 +157,9 @@ TEST_F(SaveTest, FailedSaveIsToldAndKeepsTheChangesMarked) {
 TEST_F(SaveTest, ReloadOfDamagedFilesSaysSo) {
     std::ofstream(project.TextFolder() + "Languages.ini", std::ios::binary)
         << "[Groups]\r\nNum,13=999999999\r\n";
-    wxString caption, message;
-    wxTEST_DIALOG(Command(ID_TB_RELOAD), ExpectMessage(wxID_OK, &caption, &message));
+    wxString question, caption, message;
+    wxTEST_DIALOG(Command(ID_TB_RELOAD), ExpectMessage(wxID_YES, &question, &question),
+                  ExpectMessage(wxID_OK, &caption, &message));
     EXPECT_EQ(caption, "Reload");
     EXPECT_NE(message.Find("999999999"), wxNOT_FOUND);
     EXPECT_FALSE(browser->m_modified);

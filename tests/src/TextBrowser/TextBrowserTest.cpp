@@ -139,10 +139,11 @@ TEST_F(StandardBrowserTest, SelectingATextShowsBothTranslationsWithoutChangingAn
     EXPECT_FALSE(browser->m_modified);
     EXPECT_EQ(Stored("TXT_START", 2), "Starten");
 
-    // A group keeps the last text visible but cannot be edited.
+    // A group has no translation to show, and nothing can be typed for it.
     ASSERT_TRUE(Select("Menu"));
     EXPECT_FALSE(browser->m_editNotebook->IsEnabled());
-    EXPECT_EQ(EditValue(), "Starten");
+    EXPECT_TRUE(EditValue().empty());
+    EXPECT_TRUE(RefValue().empty());
     browser->m_editNotebook->SetSelection(0);
     EXPECT_TRUE(EditValue().empty());
     EXPECT_FALSE(browser->m_modified);

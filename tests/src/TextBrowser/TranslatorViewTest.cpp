@@ -345,8 +345,8 @@ TEST_F(StoreChangeTest, DeletingMovingAndReloadingRecount) {
     EXPECT_TRUE(tree()->GetItemTextColour(Find("TXT_QUIT")).IsOk());
     EXPECT_FALSE(tree()->GetItemTextColour(Find("HUD_SCORE")).IsOk());
 
-    // Reload brings back what the files hold.
-    Command(ID_TB_RELOAD);
+    // Reload, once confirmed, brings back what the files hold.
+    wxTEST_DIALOG(Command(ID_TB_RELOAD), ExpectMessage(wxID_YES, &caption, &message));
     EXPECT_EQ(Tab(1), french + " 2/3");
 }
 

@@ -1,0 +1,263 @@
+// The editor in a person's hands: the browser shown modally by "Load Project",
+// driven by real mouse clicks and keystrokes.
+#include <sys/stat.h>
+#include <wx/propgrid/propgrid.h>
+
+#include <fstream>
+
+#include "src/TextBrowser/TextBrowserTools.h"
+#include "src/TextGroupProperty.h"
+#include "tests/src/TextBrowser/RealInputHarness.h"
+
+namespace {
+
+TextGroupProperty* NewestPropertyWindow(TextBrowser* browser) {
+    TextGroupProperty* newest = nullptr;
+    for (wxWindow* child : browser->GetChildren()) {
+        if (auto* window = dynamic_cast<TextGroupProperty*>(child))
+            newest = window;
+    }
+    return newest;
+}
+
+// The value cell of a row of the grid, on the screen.
+wxPoint ValueCellOnScreen(wxPropertyGrid* grid, const char* row) {
+    wxPGProperty* property = grid->GetProperty(row);
+    wxRect rect = grid->GetPropertyRect(property, property);
+    int x = grid->GetSplitterPosition() + 12;
+    return grid->ClientToScreen(grid->CalcScrolledPosition(wxPoint(x, rect.y + rect.height / 2)));
+}
+
+class GroupPropertiesByHand : public RealInputTest {};
+
+TEST_F(GroupPropertiesByHand, ClickTypeAndEnterSetTheLimitAndSaveWritesIt) {
+    project.Write({{"English", "English"}}, {{"Menu", 0, 10}, {"Hud", 0, 0}},
+                  {{"TXT_START", 0, {"Start"}}, {"HUD_SCORE", 1, {"Score"}}});
+    TextGroupProperty* properties = nullptr;
+    WaitForBrowser();
+    ClickItem("Menu", wxMOUSE_BTN_RIGHT);
+    // "New Text", "Rename", "Delete this group", "Property".
+    Keys("choose Property", [](wxUIActionSimulator& sim) {
+        for (int i = 0; i < 4; i++)
+            sim.Char(WXK_DOWN);
+        sim.Char(WXK_RETURN);
+    });
+    script.Add("property window shown", [&]() {
+        properties = NewestPropertyWindow(browser);
+        return properties != nullptr && properties->IsShownOnScreen();
+    });
+    script.Pause(300);
+    script.Do("click Max Characters",
+              [&]() { ClickAt(ValueCellOnScreen(properties->m_grid, "Max Characters")); });
+    Keys("type 12 and Enter", [](wxUIActionSimulator& sim) {
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("12");
+        sim.Char(WXK_RETURN);
+    });
+    script.Add("limit in the group", [&]() {
+        EXPECT_TRUE(browser->IsModal());
+        return browser->m_store->m_groups[0].max == 12u;
+    });
+    script.Add("checks", [&]() {
+        EXPECT_EQ(browser->m_store->m_groups[0].min, 0u);
+        EXPECT_TRUE(browser->m_modified);
+        EXPECT_EQ(properties->m_grid->GetPropertyValueAsULongLong("Max Characters"), 12u);
+        return true;
+    });
+    // Enter again over the property window: it is not the browser's.
+    Keys("Enter over the property window", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN); });
+    script.Pause(300);
+    script.Add("browser still open", [&]() {
+        EXPECT_TRUE(browser->IsModal() && browser->IsShown());
+        return true;
+    });
+    // Esc drops a cell edit, and only that.
+    Keys("type 7 and Esc", [](wxUIActionSimulator& sim) {
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("7");
+        sim.Char(WXK_ESCAPE);
+    });
+    script.Add("edit dropped", [&]() {
+        EXPECT_EQ(browser->m_store->m_groups[0].max, 12u);
+        EXPECT_TRUE(properties->IsShown());
+        EXPECT_TRUE(browser->IsModal());
+        return true;
+    });
+    ClickTool(ID_TB_SAVE, "Save");
+    script.Add("saved", [&]() { return !browser->m_modified; });
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+    EXPECT_NE(
+        ProjectFixture::ReadFile(project.TextFolder() + "Languages.ini").find("Max_0,9=12\r\n"),
+        std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class ClosingByHand : public RealInputTest {
+protected:
+    void TearDown() override {
+        WriteSetting(kSettingVersionControlClient, kSettingVersionControlClient.fallback);
+        RealInputTest::TearDown();
+    }
+};
+
+TEST_F(ClosingByHand, OkWhileTheClientRunsLeavesTheBrowserOpenAndClosableAfterwards) {
+    project.Write({{"English", "English"}}, {{"Menu", 0, 0}}, {{"TXT_START", 0, {"Start"}}});
+    const std::string started = project.folder + "/started";
+    const std::string ended = project.folder + "/ended";
+    const std::string client = project.folder + "/slow-client.sh";
+    {
+        std::ofstream out(client);
+        out << "#!/bin/sh\ntouch '" << started << "'\nsleep 2\ntouch '" << ended << "'\n";
+    }
+    chmod(client.c_str(), 0755);
+    WriteSetting(kSettingVersionControlClient, "'" + client + "' {command} {path}");
+
+    WaitForBrowser();
+    ClickTool(ID_TB_COMMIT, "Commit");
+    script.Add("client running", [&]() { return ProjectFixture::Exists(started); });
+    ClickButton(wxID_OK);
+    Keys("Enter", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN); });
+    script.Add("still open", [&]() {
+        EXPECT_FALSE(ProjectFixture::Exists(ended)) << "the client ended too soon for the test";
+        EXPECT_TRUE(browser->IsModal() && browser->IsShown());
+        EXPECT_TRUE(browser->IsWaitingForProgram());
+        EXPECT_EQ(browser->GetNotice(), kProgramWaitNotice);
+        EXPECT_FALSE(browser->Close());  // the close box
+        return true;
+    });
+    script.Add("client ended", [&]() { return !browser->IsWaitingForProgram(); });
+    script.Add("open, and no longer saying so", [&]() {
+        EXPECT_TRUE(ProjectFixture::Exists(ended));
+        EXPECT_TRUE(browser->IsModal() && browser->IsShown());
+        EXPECT_TRUE(browser->GetNotice().empty());
+        return true;
+    });
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+    EXPECT_EQ(window->m_store, nullptr);  // the project was released: the command returned
+}
+
+}  // namespace
+
+namespace {
+
+class ToolsByHand : public RealInputTest {};
+
+// Every tool of both toolbars is on screen at the default size, has its
+// tooltip, and has a name for the overflow menu of a narrower pane.
+TEST_F(ToolsByHand, EveryToolIsShownAtTheDefaultSizeWithItsName) {
+    project.Write({{"English", "English"}, {"Deutsch", "German"}}, {{"Menu", 0, 0}},
+                  {{"TXT_START", 0, {"Start", "Start"}}});
+    WaitForBrowser();
+    script.Add("tools", [&]() {
+        EXPECT_EQ(browser->GetSize(), wxSize(650, 400));
+        for (wxToolBar* toolbar : {browser->m_toolBar, browser->m_tree->GetToolBar()}) {
+            int tools = 0;
+            for (size_t pos = 0; pos < toolbar->GetToolsCount(); pos++) {
+                const wxToolBarToolBase* tool = toolbar->GetToolByPos((int)pos);
+                if (tool->IsSeparator())
+                    continue;
+                tools++;
+                EXPECT_FALSE(ToolOnScreen(toolbar, tool->GetId()).IsEmpty())
+                    << tool->GetShortHelp() << " is not shown";
+                EXPECT_FALSE(tool->GetShortHelp().empty()) << "tool at " << pos;
+                GtkToolItem* item = gtk_toolbar_get_nth_item(toolbar->GTKGetToolbar(), (int)pos);
+                const char* name = gtk_tool_button_get_label(GTK_TOOL_BUTTON(item));
+                EXPECT_TRUE(name != nullptr && name[0] != 0) << "tool at " << pos;
+            }
+            EXPECT_EQ(tools, toolbar == browser->m_toolBar ? 8 : 4);
+        }
+        wxString shot;
+        if (wxGetEnv("SCRIVANE_SCREENSHOT", &shot))
+            SaveScreenshot(shot);
+        return true;
+    });
+    ClickButton(wxID_CANCEL, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+}
+
+}  // namespace
+
+namespace {
+
+class SearchByHand : public RealInputTest {
+protected:
+    wxString Selected() const {
+        return browser->m_tree->GetItemText(browser->m_tree->GetSelection());
+    }
+    void ClickSearchField() {
+        script.Do("click search field",
+                  [this]() { ClickAt(CentreOnScreen(browser->m_tree->GetSearchField())); });
+    }
+    void Expect(const std::string& what, std::function<void()> check) {
+        script.Add(what, [check]() {
+            check();
+            return true;
+        });
+    }
+};
+
+TEST_F(SearchByHand, EnterStepsThroughMatchesAndARefusedMoveLosesNoKey) {
+    project.Write({{"English", "English"}}, {{"Menu", 0, 0}, {"Short", 5, 0}},
+                  {{"TXT_START", 0, {"Start"}},
+                   {"TXT_QUIT", 0, {"Quit"}},
+                   {"TXT_LOAD", 0, {"Load"}},
+                   {"SHORT_A", 1, {"abcdefg"}}});
+    WaitForBrowser();
+    ClickSearchField();
+    Keys("type TXT", [](wxUIActionSimulator& sim) { sim.Text("TXT"); });
+    Expect("first match", [&]() { EXPECT_EQ(Selected(), "TXT_START"); });
+    Keys("Enter", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN); });
+    Expect("next match", [&]() { EXPECT_EQ(Selected(), "TXT_QUIT"); });
+    Keys("Enter", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN); });
+    Keys("Shift+Enter", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN, wxMOD_SHIFT); });
+    Expect("previous match, browser open", [&]() {
+        EXPECT_EQ(Selected(), "TXT_QUIT");
+        EXPECT_TRUE(browser->IsModal() && browser->IsShown());
+    });
+
+    // A text shorter than its group's minimum cannot be left.
+    ClickTool(ID_TB_EXPAND, "Expand");
+    ClickItem("SHORT_A");
+    script.Do("click the editor", [&]() { ClickAt(CentreOnScreen(browser->m_editText)); });
+    Keys("make it short", [](wxUIActionSimulator& sim) {
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("ab");
+    });
+    Expect("short", [&]() { EXPECT_EQ(browser->m_editText->GetValue(), "ab"); });
+    ClickSearchField();
+    Keys("select all and type LOAD", [](wxUIActionSimulator& sim) {
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("LOAD");
+    });
+    Expect("every key kept, selection kept, user told", [&]() {
+        EXPECT_EQ(browser->m_tree->GetSearchField()->GetValue(), "LOAD");
+        EXPECT_EQ(Selected(), "SHORT_A");
+        EXPECT_NE(browser->GetNotice().Find("Min. 5 characters"), wxNOT_FOUND);
+    });
+    script.Do("click the editor", [&]() { ClickAt(CentreOnScreen(browser->m_editText)); });
+    Keys("lengthen", [](wxUIActionSimulator& sim) {
+        sim.Char(WXK_END, wxMOD_CONTROL);
+        sim.Text("cde");
+    });
+    ClickSearchField();
+    Keys("Enter", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN); });
+    Expect("search goes on", [&]() {
+        EXPECT_EQ(Selected(), "TXT_LOAD");
+        EXPECT_EQ(browser->m_store->m_groups.Count(), 2);
+    });
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+}
+
+}  // namespace
