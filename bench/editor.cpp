@@ -197,8 +197,9 @@ void RewriteBytes(const std::string& folder, const std::string& into) {
     }
 }
 
-void ExportAfterSave(XTexts* store) {
+wxString ExportAfterSave(XTexts* store) {
     ExportHeaders(store, g_headers.c_str());
+    return wxString();
 }
 
 void Run(int n, const std::string& root) {
