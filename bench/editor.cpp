@@ -7,11 +7,15 @@
 // the tree repainted. Needs a display and python3:
 //   xvfb-run -a build/bench/bench_editor [SIZES...]
 // Peak and current RSS are printed after opening and after repeated reloads.
+// BENCH_PROFILE_DOWN=1 stops after the click and repeats the Down key, counting
+// the tree's paints (for a profiler to attach to); with BENCH_IDLE_PAINTS=1 as
+// well it counts the tree's paints in three idle seconds after the click.
 #include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/infobar.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
@@ -176,6 +180,16 @@ void OpenFirstGroup(wxTreeCtrl* tree) {
     tree->Expand(tree->GetFirstChild(tree->GetRootItem(), cookie));
 }
 
+// Whether the browser's notice bar is up: showing or hiding it relayouts the
+// window, the tree included.
+bool NoticeShown(wxWindow* browser) {
+    for (wxWindow* child : browser->GetChildren()) {
+        if (wxDynamicCast(child, wxInfoBar) != nullptr)
+            return child->IsShown();
+    }
+    return false;
+}
+
 void PressDown(wxTreeCtrl* tree) {
     tree->SetFocus();
     wxYield();
@@ -276,10 +290,22 @@ void Run(int n, const std::string& root) {
             paints++;
             event.Skip();
         });
+        if (std::getenv("BENCH_IDLE_PAINTS") != nullptr) {
+            // Nothing done for three seconds after the click: what still
+            // repaints the tree keeps the process busy after a selection.
+            paints = 0;
+            for (int i = 0; i < 300; i++) {
+                wxMilliSleep(10);
+                Settle(browser);
+            }
+            std::printf("paints of the tree in 3 s idle after a click: %d\n", paints);
+            std::exit(0);
+        }
         for (int i = 0; i < 40; i++) {
             paints = 0;
             Measure(browser, [&] { PressDown(tree); });
-            std::printf("paints of the tree for one Down: %d\n", paints);
+            std::printf("paints of the tree for one Down: %d%s\n", paints,
+                        NoticeShown(browser) ? " (notice shown)" : "");
             paints = 0;
             Measure(browser, [&] { browser->ShowText(browser->m_refText, 1); });
             std::printf("paints of the tree for one ShowText: %d\n", paints);

@@ -19,7 +19,26 @@
 #include "src/TextEditor.h"
 #include "src/XTreeSearch.h"
 
+#if defined(__WXGTK__) && defined(SCRIVANE_GTK_HEADERS)
+#include <gtk/gtk.h>
+#endif
+
 namespace {
+
+// GTK's overlay scrollbars fade in and out frame by frame after every scroll
+// and pointer move, and each frame repaints the whole tree under them; the
+// generic tree walks every item on each paint, so with many rows expanded a
+// selection kept the process busy for a second. Plain scrollbars are drawn
+// once per change.
+void UsePlainScrollbars(wxWindow* window) {
+#if defined(__WXGTK__) && defined(SCRIVANE_GTK_HEADERS)
+    GtkWidget* widget = window->GetHandle();
+    if (widget != nullptr && GTK_IS_SCROLLED_WINDOW(widget))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget), FALSE);
+#else
+    (void)window;
+#endif
+}
 // The tool images live in the program's own resources; the image folder is
 // made current while they are loaded, and the previous folder comes back.
 class ImageFolderScope {
@@ -109,6 +128,7 @@ XTreeCtrl::XTreeCtrl(wxWindow* parent, const char* imageFolder, long style, wxWi
     m_panel->SetSizer(column);
 
     Create(m_panel, id, pos, size, style, wxDefaultValidator, "treeCtrl");
+    UsePlainScrollbars(this);
     column->Add(this, 1, wxEXPAND | wxFIXED_MINSIZE, 0);
 
     wxBoxSizer* searchRow = new wxBoxSizer(wxHORIZONTAL);
