@@ -294,6 +294,7 @@ TEST_F(ProjectCommandsTest, ASaveRefusedForAnIdentifierKeepsTheChangesAndEveryFi
 
 TEST_F(ProjectCommandsTest, AFileInUtf8IsSaidOnceAndSavedInWindows1252) {
     WriteStandardProject();
+    exportPath = project.ExportFolder();
     std::ofstream(project.TextFolder() + "French.ini", std::ios::binary)
         << "\xEF\xBB\xBF[Texts]\r\nTXT_START,35=D\xC3\xA9marrer \xE2\x82\xAC\r\n";
     window->answer = project.ProjectPath();

@@ -168,7 +168,8 @@ protected:
 class RealInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        exportPath.clear();
+        // A save exports the headers: into the fixture, never the work folder.
+        exportPath = project.ExportFolder();
         WriteSetting(kSettingExportPath, "");
         WriteSetting(kSettingEnableGroupProperties, 1);
         SetRealModalDialogs(
