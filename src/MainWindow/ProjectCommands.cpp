@@ -11,6 +11,7 @@
 
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/MainWindow/MainWindow.h"
+#include "src/MainWindow/PathText.h"
 #include "src/Settings.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
@@ -22,17 +23,6 @@
 namespace {
 
 const char* const kProjectWildcard = "Project File (*.ini)|*.ini";
-
-// Paths go to the file system in its own encoding; they are not texts of the
-// store.
-std::string PathBytes(const wxString& path) {
-    wxCharBuffer bytes = path.fn_str();
-    return bytes.data() != nullptr ? std::string(bytes.data()) : std::string();
-}
-
-wxString PathText(const char* path) {
-    return wxString(path, *wxConvFileName);
-}
 
 void ShowProblem(wxWindow* parent, const wxString& caption, const RString& problem) {
     wxMessageBox(PathText(problem.c_str()), caption, wxOK | wxICON_EXCLAMATION, parent);

@@ -15,6 +15,7 @@
 #include "src/Exchange/Import.h"
 #include "src/MainWindow/ImportReportDialog.h"
 #include "src/MainWindow/MainWindow.h"
+#include "src/MainWindow/PathText.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/ProjectFiles.h"
 #include "src/XTexts/XTexts.h"
@@ -25,15 +26,6 @@ const char* const kTranslationWildcard =
     "PO file (*.po)|*.po|XLIFF file (*.xlf;*.xliff)|*.xlf;*.xliff|CSV file (*.csv)|*.csv";
 const char* const kExportCaption = "Export for translation";
 const char* const kImportCaption = "Import translations";
-
-std::string PathBytes(const wxString& path) {
-    wxCharBuffer bytes = path.fn_str();
-    return bytes.data() != nullptr ? std::string(bytes.data()) : std::string();
-}
-
-wxString PathText(const std::string& path) {
-    return wxString(path.c_str(), *wxConvFileName);
-}
 
 void ShowProblem(wxWindow* parent, const wxString& caption, const wxString& problem) {
     wxMessageBox(problem, caption, wxOK | wxICON_EXCLAMATION, parent);
