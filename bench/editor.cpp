@@ -10,6 +10,7 @@
 // BENCH_PROFILE_DOWN=1 stops after the click and repeats the Down key, counting
 // the tree's paints (for a profiler to attach to); with BENCH_IDLE_PAINTS=1 as
 // well it counts the tree's paints in three idle seconds after the click.
+// BENCH_STOP_AFTER=open (or =save) stops after that row.
 #include <malloc.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -82,6 +84,13 @@ Cost Measure(wxWindow* window, const std::function<void()>& step) {
     cost.cpu = CpuSeconds() - cpu;
     cost.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return cost;
+}
+
+// BENCH_STOP_AFTER=open or =save ends the run after that row, so that a
+// profiler sees that row alone.
+bool StopAfter(const char* row) {
+    const char* stop = std::getenv("BENCH_STOP_AFTER");
+    return stop != nullptr && std::strcmp(stop, row) == 0;
 }
 
 void Row(const char* what, int n, const Cost& ours, const Cost& yard) {
@@ -253,6 +262,8 @@ void Run(int n, const std::string& root) {
         Settle(frame);
     });
     Row("start to window with the tree filled", n, open, bareOpen);
+    if (StopAfter("open"))
+        std::exit(0);
 
     browser->m_afterSave = ExportAfterSave;
     Cost save = Measure(browser, [&] {
@@ -265,6 +276,8 @@ void Run(int n, const std::string& root) {
         RewriteBytes(g_headers, copy);
     });
     Row("Save (7 files + 6 headers) vs stdio writes", n, save, write);
+    if (StopAfter("save"))
+        std::exit(0);
 
     XTreeCtrl* tree = browser->m_tree;
     wxTextCtrl* field = tree->GetSearchField();

@@ -35,8 +35,7 @@ public:
 
     // Moves the elements byte-wise into a block of n slots. A request below
     // the count is ignored: it would drop live elements. When the new block
-    // cannot be had, the failed copy check is reported and the array stays
-    // as it was.
+    // cannot be had, that is reported and the array stays as it was.
     void SetCapacity(uint32_t n) {
         if (items == nullptr) {
             items = Allocate(n);
@@ -46,14 +45,12 @@ public:
         }
         if (n < count)
             return;
-        T* ptr = Allocate(n);
-        void* data = items;
-        if (!R_MEMCOPY(kRListSource, ptr, data, sizeof(T) * count)) {
-            std::free(ptr);
+        // Elements move by byte copy, which is what realloc does; a large
+        // block is moved by remapping its pages, without copy or new faults.
+        void* grown = std::realloc(static_cast<void*>(items), sizeof(T) * (n ? (size_t)n : 1));
+        if (!R_CHECK(kRListSource, grown != nullptr, "Array: out of memory"))
             return;
-        }
-        std::free(items);
-        items = ptr;
+        items = static_cast<T*>(grown);
         capacity = n;
     }
 

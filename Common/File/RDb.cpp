@@ -40,13 +40,14 @@ RDbKey& RDbKey::operator=(RDbKey&& other) noexcept {
     if (this == &other)
         return *this;
     FreeValue();
-    std::free(name);
+    FreeName();
     name = other.name;
     m_value = other.m_value;
     size = other.size;
     type = other.type;
     valueText = other.valueText;
     valueInNameBlock = other.valueInNameBlock;
+    nameInArena = other.nameInArena;
     other.name = nullptr;
     other.m_value = nullptr;
     other.valueText = nullptr;
@@ -56,7 +57,14 @@ RDbKey& RDbKey::operator=(RDbKey&& other) noexcept {
 
 RDbKey::~RDbKey() {
     FreeValue();
-    std::free(name);
+    FreeName();
+}
+
+void RDbKey::FreeName() {
+    if (!nameInArena)
+        std::free(name);
+    name = nullptr;
+    nameInArena = false;
 }
 
 void RDbKey::FreeValue() {
@@ -87,14 +95,15 @@ void RDbKey::SetData(const void* i_data, uint32_t nBytes, uint8_t code) {
     size = nBytes;
 }
 
-void RDbKey::Create(const char* keyName, size_t nameLength, const void* i_data, uint32_t nBytes,
-                    uint8_t code) {
-    // Name and first value share one block: a database of 100,000 keys costs
-    // half the allocations. A later SetData gives the value a block of its own.
+void RDbKey::Create(RDbArena& arena, const char* keyName, size_t nameLength, const void* i_data,
+                    uint32_t nBytes, uint8_t code) {
+    // Name and first value share one block of the section's arena: a database
+    // of 100,000 keys costs a few dozen allocations. A later SetData gives the
+    // value a heap block of its own.
     size_t valueBytes = nBytes == 0 || i_data == nullptr ? 0 : (size_t)nBytes + 1;
-    name = static_cast<char*>(std::malloc(nameLength + 1 + valueBytes));
-    if (name == nullptr)
-        throw std::bad_alloc();
+    FreeName();
+    name = static_cast<char*>(arena.Allocate(nameLength + 1 + valueBytes));
+    nameInArena = true;
     std::memcpy(name, keyName, nameLength);
     name[nameLength] = 0;
     type = code;
@@ -154,6 +163,7 @@ RDbSection& RDbSection::operator=(RDbSection&& other) noexcept {
 }
 
 RDbKey* RDbSection::FindKey(const char* keyName) {
+    EnsureIndex();
     RDbKey* first = keys.begin();
     int64_t i = index.Find(keyName, [first](uint32_t pos) { return first[pos].name; });
     return i < 0 ? nullptr : first + i;
@@ -161,6 +171,7 @@ RDbKey* RDbSection::FindKey(const char* keyName) {
 
 RDbKey* RDbSection::FindOrAddKey(const char* keyName, size_t nameLength, const void* i_data,
                                  uint32_t nBytes, uint8_t code, bool keepFirst) {
+    EnsureIndex();
     uint32_t position = keys.Count();
     RDbKey* first = keys.begin();
     int64_t found = index.FindOrAdd(keyName, nameLength, position,
@@ -171,10 +182,10 @@ RDbKey* RDbSection::FindOrAddKey(const char* keyName, size_t nameLength, const v
     if (keys.Count() == position) {
         // Out of memory (reported by the array): the index must not keep the
         // position of a key that does not exist.
-        RebuildIndex();
+        indexed = false;
         return &added;  // the array's stand-in element
     }
-    added.Create(keyName, nameLength, i_data, nBytes, code);
+    added.Create(arena, keyName, nameLength, i_data, nBytes, code);
     return &added;
 }
 
@@ -183,11 +194,15 @@ RDbKey& RDbSection::AppendUnindexed(const char* keyName, size_t nameLength, cons
     uint32_t position = keys.Count();
     RDbKey& added = keys.Add();
     if (keys.Count() != position)
-        added.Create(keyName, nameLength, i_data, nBytes, code);
+        added.Create(arena, keyName, nameLength, i_data, nBytes, code);
+    indexed = false;
     return added;
 }
 
-void RDbSection::RebuildIndex() {
+void RDbSection::EnsureIndex() {
+    if (indexed)
+        return;
+    indexed = true;
     index.Clear();
     index.Reserve(keys.Count());
     RDbKey* first = keys.begin();
@@ -198,7 +213,8 @@ void RDbSection::RebuildIndex() {
 
 RDbKey& RDbSection::AddKey(const char* keyName, size_t nameLength, const void* i_data,
                            uint32_t nBytes, uint8_t code) {
-    return *FindOrAddKey(keyName, nameLength, i_data, nBytes, code, false);
+    // Nothing is looked up: the index waits for the next lookup.
+    return AppendUnindexed(keyName, nameLength, i_data, nBytes, code);
 }
 
 // ---------------------------------------------------------------------------
@@ -222,6 +238,11 @@ RDbSection* RDb::FindSection(const char* sectionName) {
     RDbSection* first = sections.begin();
     int64_t i = sectionIndex.Find(sectionName, [first](uint32_t pos) { return first[pos].Name(); });
     return i < 0 ? nullptr : first + i;
+}
+
+RDbSection& RDb::FindOrAddSection(const char* sectionName) {
+    RDbSection* found = FindSection(sectionName);
+    return found ? *found : AddSection(sectionName, std::strlen(sectionName));
 }
 
 RDbSection& RDb::AddSection(const char* sectionName, size_t nameLength) {
@@ -289,15 +310,26 @@ uint32_t TextBits(const RDbKey& key, uint8_t code) {
     return (uint32_t)ParseDecimal32(text);
 }
 
-}  // namespace
-
+// A numeric getter's reading of a key (after an untyped key took its code).
 template <class T>
-T RDb::GetNumber(const char* keyName, const char* sectionName, T def, uint8_t code) {
-    RDbKey* key = FindKeyForGet(keyName, sectionName, code);
+T NumberOf(const RDbKey* key, T def, uint8_t code) {
     if (key == nullptr || key->Value() == nullptr)
         return def;
     uint32_t bits = key->HoldsText() ? TextBits(*key, code) : MemoryBits(*key, sizeof(T));
     return (T)bits;
+}
+
+}  // namespace
+
+template <class T>
+T RDb::GetNumber(const char* keyName, const char* sectionName, T def, uint8_t code) {
+    return NumberOf(FindKeyForGet(keyName, sectionName, code), def, code);
+}
+
+int32_t RDbKey::S32Value(int32_t def) {
+    if (type == RDB_UNTYPED)
+        LearnType(RDB_S32);
+    return NumberOf(this, def, RDB_S32);
 }
 
 uint8_t RDb::GetU8(const char* keyName, const char* sectionName, uint8_t def) {

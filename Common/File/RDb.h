@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Common/Core/RList.h"
+#include "Common/File/RDbArena.h"
 #include "Common/File/RDbNameIndex.h"
 #include "Common/String/RString.h"
 #include "Common/String/UnicodeDecode.h"
@@ -89,9 +90,10 @@ public:
 
     // Replaces value and type. Codes 0 and 35 hold text. Size 0 leaves no value.
     void SetData(const void* i_data, uint32_t nBytes, uint8_t code);
-    // Gives a new key its name and first value (SetData's rules).
-    void Create(const char* keyName, size_t nameLength, const void* i_data, uint32_t nBytes,
-                uint8_t code);
+    // Gives a new key its name and first value (SetData's rules), in one block
+    // of the arena, which must outlive the key.
+    void Create(RDbArena& arena, const char* keyName, size_t nameLength, const void* i_data,
+                uint32_t nBytes, uint8_t code);
     // An untyped key takes a getter's code; its text becomes a value of it.
     void LearnType(uint8_t code);
     // The value as it is written to a file; kept until the key changes.
@@ -99,16 +101,20 @@ public:
     // The value as RDb::GetString gives it: an untyped key becomes a text,
     // a key without value gives def.
     const char* StringValue(const char* def);
+    // The value as RDb::GetS32 gives it: an untyped key becomes a number.
+    int32_t S32Value(int32_t def);
 
 private:
     friend class RDbSection;
     void FreeValue();
+    void FreeName();
 
-    char* name = nullptr;        // heap block sized exactly, terminator included
+    char* name = nullptr;        // block sized exactly, terminator included
     uint8_t* m_value = nullptr;  // heap block: size bytes plus a zero byte
     uint32_t size = 0;           // 32-bit: a long translation is never cut
     uint8_t type = RDB_UNTYPED;
     bool valueInNameBlock = false;  // m_value lies in name's block (not freed alone)
+    bool nameInArena = false;       // name's block belongs to an arena (never freed alone)
     char* valueText = nullptr;      // ValueText() of a value not held as text
 };
 
@@ -128,7 +134,10 @@ public:
     // The first key of that name, or null.
     RDbKey* FindKey(const char* keyName);
     // Whether some name is carried by more than one key.
-    bool HasRepeatedNames() const { return index.Count() != keys.Count(); }
+    bool HasRepeatedNames() {
+        EnsureIndex();
+        return index.Count() != keys.Count();
+    }
     // Appends a key even when one of that name exists (lookups find the first),
     // holding the given value (none when nBytes is 0).
     RDbKey& AddKey(const char* keyName, size_t nameLength, const void* i_data = nullptr,
@@ -140,15 +149,18 @@ private:
     // otherwise a key appended with the value. One probe of the index either way.
     RDbKey* FindOrAddKey(const char* keyName, size_t nameLength, const void* i_data,
                          uint32_t nBytes, uint8_t code, bool keepFirst);
-    // Appends a key the index does not know yet: a reader appends a whole
-    // file this way and then indexes each section once (RebuildIndex).
+    // Appends a key without a look at the index, which is made again when a
+    // lookup next needs it: a reader appends a whole file this way, and a file
+    // read only key by key in order never needs an index at all.
     RDbKey& AppendUnindexed(const char* keyName, size_t nameLength, const void* i_data,
                             uint32_t nBytes, uint8_t code);
-    // Indexes every key again, the first of each name.
-    void RebuildIndex();
+    // Indexes every key, the first of each name, unless the index is current.
+    void EnsureIndex();
     RString name;
+    RDbArena arena;  // the keys' names and first values; outlives the keys
     Array<RDbKey> keys;
     RDbNameIndex index;
+    bool indexed = false;  // whether index knows every key
 };
 
 // What the last Read found besides the keys: whether the file was read to its
@@ -186,6 +198,8 @@ public:
     void Clear();
     // The first section of that name, byte for byte, or null.
     RDbSection* FindSection(const char* sectionName);
+    // The first section of that name; one is appended when there is none.
+    RDbSection& FindOrAddSection(const char* sectionName);
 
     // Text form, kinds RDB_CFG and RDB_INI (RDbText.cpp). Read appends the
     // kind's extension only when path has none, Write always does.
@@ -238,8 +252,12 @@ private:
     RDbKey* FindKeyForGet(const char* keyName, const char* sectionName, uint8_t code);
     template <class T>
     T GetNumber(const char* keyName, const char* sectionName, T def, uint8_t code);
-    void ParseText(RFile& file);
+    // Reads the file's lines into sections and keys, noting in lastRead what
+    // the text form could not take in (RDbText.cpp).
     void LoadContent(RFile& file);
+    TextEncoding PeekEncoding(RFile& file);
+    std::string DecodeContent(RFile& file);
+    void ParseText(class RDbLineReader& lines);
     bool WriteText(class RFile& file);
 
     PathString name;

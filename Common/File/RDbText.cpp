@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "Common/Debug/Log.h"
@@ -36,12 +37,17 @@ struct KeyLine {
     std::string trimmed;
     const char* text;
     const char* equals;
-    const char* comma;  // the first ',', or null
+    const char* comma;  // the first ',' before the '=', or null
 
+    const char* end;  // the line's terminator
+
+    // Only a ',' before the '=' matters (it separates name and type code), so
+    // the value, the longest part, is scanned once.
     void Locate(const char* line, size_t len) {
         text = line;
+        end = line + len;
         equals = (const char*)std::memchr(line, '=', len);
-        comma = (const char*)std::memchr(line, ',', len);
+        comma = equals ? (const char*)std::memchr(line, ',', (size_t)(equals - line)) : nullptr;
     }
 
     // '#' more than one byte after the '=' starts a comment: the line is cut
@@ -62,64 +68,106 @@ struct KeyLine {
     }
 };
 
-// Hands out the file's lines a block at a time, each terminated in place: a
+// Hands out a file's lines a block at a time, each terminated in place: a
 // line ends at a line feed, and a carriage return right before it (or as the
 // file's last byte) is dropped; any other carriage return belongs to the line.
-// Reading in large blocks and splitting with memchr costs no allocation or
-// call per byte or per line.
-class LineReader {
-public:
-    explicit LineReader(RFile& file) : file(file) {}
+// Reading in large blocks into one reused buffer and splitting with memchr
+// costs no allocation or call per byte or per line, and never holds the whole
+// file. A file decoded beforehand is handed over whole instead.
+}  // namespace
 
-    // The next line, or null at the end of the file.
-    char* Next() {
+class RDbLineReader {
+public:
+    explicit RDbLineReader(RFile& file) : file(&file) {}
+    explicit RDbLineReader(const std::string& content) : atEnd(true) {
+        Reserve(content.size() + 1);
+        std::memcpy(data.get(), content.data(), content.size());
+        size = content.size();
+        NoteZeroByte(0);
+    }
+
+    // The next line, or null at the end. length is the count of its bytes
+    // before the first zero byte, if any (heldZero tells), or all of them.
+    char* Next(size_t* length, bool* heldZero) {
         for (;;) {
-            char* data = &block[0];
-            size_t size = block.size();
-            char* feed = (char*)std::memchr(data + start, '\n', size - start);
+            char* feed = (char*)std::memchr(data.get() + start, '\n', size - start);
             if (feed == nullptr && !atEnd) {
                 ReadBlock();
                 continue;
             }
             if (feed == nullptr && start >= size)
                 return nullptr;
-            char* line = data + start;
-            char* end = feed ? feed : data + size;
-            start = (size_t)(end - data) + (feed ? 1 : 0);
+            char* line = data.get() + start;
+            char* end = feed ? feed : data.get() + size;
+            start = (size_t)(end - data.get()) + (feed ? 1 : 0);
             if (end > line && end[-1] == '\r')
                 end--;
+            *heldZero = zeroAt < (size_t)(end - data.get());
+            *length = *heldZero ? std::strlen(line) : (size_t)(end - line);
             *end = 0;
+            if (*heldZero && zeroAt < start)
+                NoteZeroByte(start);
             return line;
         }
     }
 
 private:
+    // Room for n bytes; what the buffer holds is kept.
+    void Reserve(size_t n) {
+        if (n <= capacity)
+            return;
+        size_t grown = std::max(n, capacity * 2);
+        std::unique_ptr<char[]> larger(new char[grown]);
+        if (size > 0)
+            std::memcpy(larger.get(), data.get(), size);
+        data = std::move(larger);
+        capacity = grown;
+    }
+
     // Keeps the unfinished line and appends the next block of the file.
     void ReadBlock() {
-        block.erase(0, start);
+        size_t moved = start;
+        size_t kept = size - start;
+        if (kept > 0 && start > 0)
+            std::memmove(data.get(), data.get() + start, kept);
+        size = kept;
         start = 0;
-        size_t kept = block.size();
-        block.resize(kept + kReadBlock);
-        int got = file.Read(&block[kept], (int)kReadBlock);
-        block.resize(kept + (size_t)(got > 0 ? got : 0));
+        Reserve(kept + kReadBlock + 1);  // one byte more for the last line's terminator
+        int got = file->Read(data.get() + kept, (int)kReadBlock);
+        size = kept + (size_t)(got > 0 ? got : 0);
         atEnd = got <= 0;
+        if (zeroAt != kNone)
+            zeroAt -= moved;  // it lies in the kept line: every earlier one was passed
+        else
+            NoteZeroByte(kept);
+    }
+
+    // Where the first zero byte at or after from lies: one scan of a whole
+    // block, so that lines without one need no scan of their own.
+    void NoteZeroByte(size_t from) {
+        const void* zero = std::memchr(data.get() + from, 0, size - from);
+        zeroAt = zero ? (size_t)((const char*)zero - data.get()) : kNone;
     }
 
     static constexpr size_t kReadBlock = 1 << 20;
-    RFile& file;
-    std::string block;
+    static constexpr size_t kNone = (size_t)-1;
+    RFile* file = nullptr;
+    size_t zeroAt = kNone;  // offset of the next zero byte in data, or kNone
+    std::unique_ptr<char[]> data{new char[1]};
+    size_t capacity = 1;
+    size_t size = 0;
     size_t start = 0;
     bool atEnd = false;
 };
 
-}  // namespace
-
-void RDb::ParseText(RFile& file) {
-    LineReader lines(file);
+void RDb::ParseText(RDbLineReader& lines) {
     int64_t target = -1;  // the section that receives the keys that follow
-    while (const char* text = lines.Next()) {
+    size_t len = 0;       // a zero byte ends the line's content
+    bool heldZero = false;
+    while (const char* text = lines.Next(&len, &heldZero)) {
         lastRead.lines++;
-        size_t len = std::strlen(text);  // a NUL byte ends the line's content
+        if (heldZero && lastRead.zeroByteLine == 0)
+            lastRead.zeroByteLine = lastRead.lines;
         if (len == 0 || text[0] == '#')
             continue;
         if (text[0] == '[') {
@@ -140,7 +188,7 @@ void RDb::ParseText(RFile& file) {
         key.Locate(text, len);
         if (key.equals == nullptr)
             continue;
-        bool commaFirst = key.comma != nullptr && key.comma < key.equals;
+        bool commaFirst = key.comma != nullptr;
         if (!commaFirst)
             revision = 0;
         // The type is read from the line as it stands: the decimal between the
@@ -163,16 +211,15 @@ void RDb::ParseText(RFile& file) {
         const char* value = key.equals + 1;
         if (FormOfType(code) == RDbForm::Text) {
             // The common case, a text: name and value go into the key at once.
-            section.AppendUnindexed(key.text, nameLength, value, (uint32_t)std::strlen(value) + 1,
+            section.AppendUnindexed(key.text, nameLength, value, (uint32_t)(key.end - value) + 1,
                                     code);
         } else {
             StoreValueFromText(section.AppendUnindexed(key.text, nameLength, nullptr, 0, 0), code,
                                value);
         }
     }
-    // Each section's index is made once, at its final size.
-    for (uint32_t s = 0; s < sections.Count(); s++)
-        Section(s).RebuildIndex();
+    // Each section's index is made when a lookup first needs it, at its final
+    // size.
 }
 
 namespace {
@@ -198,36 +245,50 @@ std::string KeyNameAt(const std::string& text, size_t offset) {
 
 }  // namespace
 
-// Reads the whole file, decodes it when it starts with a byte-order mark, and
-// hands the result back to the file object for the line reader.
-void RDb::LoadContent(RFile& file) {
+// The encoding a byte-order mark at the file's start announces; the file is
+// left at its start.
+TextEncoding RDb::PeekEncoding(RFile& file) {
+    char first[4];
+    int got = file.Read(first, (int)sizeof first);
+    file.Seek(0, SEEKSTART);
+    size_t markLength = 0;
+    return DetectByteOrderMark(first, got > 0 ? (size_t)got : 0, &markLength);
+}
+
+// Reads the whole of a file that starts with a byte-order mark and decodes it
+// into Windows-1252, noting what could not be decoded.
+std::string RDb::DecodeContent(RFile& file) {
     std::string raw((size_t)file.Size(), '\0');
     raw.resize((size_t)file.Read(raw.data(), file.Size()));
+    size_t markLength = 0;
+    DetectByteOrderMark(raw.data(), raw.size(), &markLength);
+    std::string content;
+    DecodeOutcome outcome = DecodeToCp1252(lastRead.encoding, raw.data() + markLength,
+                                           raw.size() - markLength, content);
+    lastRead.invalidEncoding = outcome.invalid;
+    lastRead.invalidOffset = outcome.invalidOffset + markLength;
+    if (outcome.unmappable) {
+        lastRead.unmappable = true;
+        lastRead.badChar = outcome.badChar;
+        lastRead.badCharLine = LineAt(content, outcome.badOffset);
+        lastRead.badCharKey = KeyNameAt(content, outcome.badOffset);
+    }
+    return content;
+}
+
+void RDb::LoadContent(RFile& file) {
+    lastRead.encoding = PeekEncoding(file);
+    if (lastRead.encoding == TEXT_CP1252) {
+        RDbLineReader lines(file);
+        ParseText(lines);
+    } else {
+        RDbLineReader lines(DecodeContent(file));
+        ParseText(lines);
+    }
     if (file.Fault() != RFILE_FAULT_NONE) {
         lastRead.fault = file.Fault();
         lastRead.faultErrno = file.FaultErrno();
     }
-    size_t markLength = 0;
-    lastRead.encoding = DetectByteOrderMark(raw.data(), raw.size(), &markLength);
-    std::string content;
-    if (lastRead.encoding == TEXT_CP1252) {
-        content.swap(raw);
-    } else {
-        DecodeOutcome outcome = DecodeToCp1252(lastRead.encoding, raw.data() + markLength,
-                                               raw.size() - markLength, content);
-        lastRead.invalidEncoding = outcome.invalid;
-        lastRead.invalidOffset = outcome.invalidOffset + markLength;
-        if (outcome.unmappable) {
-            lastRead.unmappable = true;
-            lastRead.badChar = outcome.badChar;
-            lastRead.badCharLine = LineAt(content, outcome.badOffset);
-            lastRead.badCharKey = KeyNameAt(content, outcome.badOffset);
-        }
-    }
-    size_t zero = content.find('\0');
-    if (zero != std::string::npos)
-        lastRead.zeroByteLine = LineAt(content, zero);
-    file.ReplaceContent(content);
 }
 
 int RDb::Read(const char* path, int kind) {
@@ -250,7 +311,6 @@ int RDb::Read(const char* path, int kind) {
     }
     name = fileName.c_str();
     LoadContent(file);
-    ParseText(file);
     // Lookups after a read start from the first section of each name.
     current = -1;
     if (revision > 0)

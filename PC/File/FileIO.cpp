@@ -202,15 +202,6 @@ bool RFile::OpenForWriting(const char* path) {
     return true;
 }
 
-void RFile::ReplaceContent(const std::string& bytes) {
-    delete[] buffer;
-    buffer = new char[bytes.size() + 1];
-    bytes.copy(buffer, bytes.size());
-    size = (int32_t)bytes.size();
-    position = windowStart = 0;
-    windowEnd = size;
-}
-
 bool RFile::FillWindow(int32_t start) {
     int want = size - start < RFILE_WINDOW ? size - start : RFILE_WINDOW;
     int err = 0;

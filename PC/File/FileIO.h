@@ -60,10 +60,6 @@ public:
     // leaving the old target as it was, when anything failed on the way.
     bool Close();
 
-    // Replaces the file's content, as far as reads and ReadLine see it, by
-    // bytes (a decoded copy of the file), from position 0.
-    void ReplaceContent(const std::string& bytes);
-
     // RFILE_FAULT_NONE unless the last Open failed or a read stopped early;
     // FaultErrno is the system's error number with it (0 when none).
     RFileFault Fault() const { return fault; }

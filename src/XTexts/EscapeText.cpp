@@ -1,5 +1,7 @@
 #include "src/XTexts/EscapeText.h"
 
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -12,15 +14,26 @@ std::string& SharedBuffer() {
     return buffer;
 }
 
+// Whether any of the bytes is in the text: one fast scan each, most texts
+// hold none of them.
+bool Holds(const char* text, size_t length, std::initializer_list<char> bytes) {
+    for (char byte : bytes) {
+        if (std::memchr(text, byte, length) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-// Both conversions copy the runs between the bytes they replace in one piece:
-// most texts hold none of them.
+// Both conversions copy the runs between the bytes they replace in one piece.
 const char* EscapeText(const char* text) {
+    if (text == nullptr)
+        return "";
+    if (!Holds(text, std::strlen(text), {kEllipsis, '\n', '\r'}))
+        return text;
     std::string& out = SharedBuffer();
     out.clear();
-    if (text == nullptr)
-        return out.c_str();
     const char* run = text;
     const char* p = text;
     for (; *p; p++) {
@@ -37,10 +50,12 @@ const char* EscapeText(const char* text) {
 // One left-to-right pass gives the same result as replacing the ellipsis, then
 // every "\n", then every "\r": no replacement can form a new sequence.
 const char* UnescapeText(const char* text) {
+    if (text == nullptr)
+        return "";
+    if (!Holds(text, std::strlen(text), {kEllipsis, '\\'}))
+        return text;
     std::string& out = SharedBuffer();
     out.clear();
-    if (text == nullptr)
-        return out.c_str();
     const char* run = text;
     const char* p = text;
     for (; *p; p++) {

@@ -4,7 +4,9 @@
 // becomes three full stops. Nothing else is escaped.
 #pragma once
 
-// Both return a text held in one buffer that belongs to the pair of routines
-// and is overwritten by the next call of either. A null text gives "".
+// Both return the text itself when nothing in it changes, or else a text held
+// in one buffer that belongs to the pair of routines and is overwritten by the
+// next call of either: copy the result before the text or the buffer changes.
+// A null text gives "".
 const char* EscapeText(const char* text);
 const char* UnescapeText(const char* text);

@@ -1,5 +1,7 @@
 #include "src/XTexts/XTexts.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
@@ -60,6 +62,77 @@ std::vector<uint32_t> SavePlaces(const DLIST<TextEntry>& entries,
     for (auto* node = entries.Head(); node; node = node->next)
         places.push_back(placeOf[&node->data]);
     return places;
+}
+
+constexpr uint32_t kNoKey = UINT32_MAX;
+
+// The keys of a language file in save order (FillLanguageKeys), told whether
+// the identifiers are distinct.
+std::vector<uint32_t> FillKeys(RDb& db, const std::vector<const TextEntry*>& order, int lang,
+                               bool distinctIds);
+
+// Whether no two texts share an identifier.
+bool IdsAreDistinct(const std::vector<const TextEntry*>& order) {
+    RDbNameIndex seen;
+    seen.Reserve((uint32_t)order.size());
+    auto idAt = [&order](uint32_t at) { return order[at]->id.c_str(); };
+    for (size_t j = 0; j < order.size(); j++) {
+        const char* id = order[j]->id.c_str();
+        if (seen.FindOrAdd(id, std::strlen(id), (uint32_t)j, idAt) >= 0)
+            return false;
+    }
+    return true;
+}
+
+// For each text in save order, the position of its key in texts, or kNoKey
+// when the file holds none: found by walking the keys along the save order,
+// as a file the editor wrote holds them (one that lacks some keys too). With
+// distinct identifiers and every key matched, no name is repeated, so each
+// is the first key of its name. Empty when a key is out of that order or not
+// a text's: the names are then looked up.
+std::vector<uint32_t> KeysInSaveOrder(RDbSection& texts,
+                                      const std::vector<const TextEntry*>& order) {
+    std::vector<uint32_t> keyOf(order.size(), kNoKey);
+    uint32_t k = 0;
+    for (size_t j = 0; j < order.size() && k < texts.KeyCount(); j++) {
+        if (std::strcmp(texts.Key(k).Name(), order[j]->id.c_str()) == 0)
+            keyOf[j] = k++;
+    }
+    if (k != texts.KeyCount())
+        keyOf.clear();
+    return keyOf;
+}
+
+// Whether key at carries number followed by suffix as its name ("12GRP").
+bool NamedAfter(const RDbKey& key, int32_t number, const char* suffix) {
+    char name[32];
+    auto end = std::to_chars(name, name + sizeof name - 8, number).ptr;
+    std::strcpy(end, suffix);
+    return std::strcmp(key.Name(), name) == 0;
+}
+
+// Whether [ID_List] holds exactly the keys the editor writes, in its order:
+// "jGRP" and "j" for each text from the last to the first, then "Num". Each
+// name is then carried once and the values can be read by position.
+bool InSavedLayout(RDbSection& list, int32_t nTexts) {
+    if (list.KeyCount() != 2 * (uint32_t)nTexts + 1)
+        return false;
+    for (int32_t i = 0; i < nTexts; i++) {
+        uint32_t at = 2 * (uint32_t)(nTexts - 1 - i);
+        if (!NamedAfter(list.Key(at), i, "GRP") || !NamedAfter(list.Key(at + 1), i, ""))
+            return false;
+    }
+    return std::strcmp(list.Key(2 * (uint32_t)nTexts).Name(), "Num") == 0;
+}
+
+// The text count of an [ID_List] in the editor's layout (InSavedLayout), read
+// without building the section's index; false for any other layout.
+bool SavedLayoutCount(RDbSection& list, int32_t* nTexts) {
+    uint32_t keys = list.KeyCount();
+    if (keys % 2 != 1 || !InSavedLayout(list, (int32_t)(keys / 2)))
+        return false;
+    *nTexts = list.Key(keys - 1).S32Value(0);
+    return *nTexts == (int32_t)(keys / 2);
 }
 
 // A translation into its key, escaped as the files hold it.
@@ -198,7 +271,11 @@ void XTexts::ReadLanguagesFile(const std::string& path) {
     db.Read(path.c_str(), RDB_INI);
     m_loadProblem = CheckRead(path, db, {"Groups", "ID_List"});
     int32_t nGroups = db.GetS32("Num", "Groups", 0);
-    int32_t nTexts = db.GetS32("Num", "ID_List", 0);
+    RDbSection* list = db.FindSection("ID_List");
+    int32_t nTexts = 0;
+    bool byPosition = list != nullptr && SavedLayoutCount(*list, &nTexts);
+    if (!byPosition)
+        nTexts = db.GetS32("Num", "ID_List", 0);
     if (m_loadProblem.empty())
         m_loadProblem = CountRefusal(path, "Groups", nGroups, db.LastRead().lines);
     if (m_loadProblem.empty())
@@ -217,15 +294,23 @@ void XTexts::ReadLanguagesFile(const std::string& path) {
         TextEntry* entry = AddText();
         if (!entry)
             break;
-        entry->id = db.GetString(Key("%d", i), "ID_List", "");
-        entry->groupID = db.GetS32(Key("%dGRP", i), "ID_List", 0);
+        if (byPosition) {
+            uint32_t at = 2 * (uint32_t)(nTexts - 1 - i);
+            entry->id = list->Key(at + 1).StringValue("");
+            entry->groupID = list->Key(at).S32Value(0);
+        } else {
+            entry->id = db.GetString(Key("%d", i), "ID_List", "");
+            entry->groupID = db.GetS32(Key("%dGRP", i), "ID_List", 0);
+        }
     }
 }
 
 void XTexts::ReadTranslations() {
     RDb db;
     // A file written by the editor lists its keys in save order.
-    std::vector<uint32_t> places = SavePlaces(m_entries, SaveOrder(GroupTexts(*this)));
+    std::vector<const TextEntry*> order = SaveOrder(GroupTexts(*this));
+    std::vector<uint32_t> places = SavePlaces(m_entries, order);
+    bool distinctIds = IdsAreDistinct(order);
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
         std::string path = m_fileName.FullPath() + ".ini";
@@ -238,10 +323,19 @@ void XTexts::ReadTranslations() {
         if (!m_loadProblem.empty())
             return;
         RDbSection* texts = read ? db.FindSection("Texts") : nullptr;
+        std::vector<uint32_t> keyOf;
+        if (texts != nullptr && distinctIds)
+            keyOf = KeysInSaveOrder(*texts, order);
         size_t i = 0;
         for (auto* node = m_entries.Head(); node; node = node->next, i++) {
             TextEntry& entry = node->data;
-            const char* text = texts ? Translation(*texts, places[i], entry.id.c_str()) : "";
+            const char* text = "";
+            if (!keyOf.empty()) {
+                uint32_t key = keyOf[places[i]];
+                text = key == kNoKey ? "" : texts->Key(key).StringValue("");
+            } else if (texts != nullptr) {
+                text = Translation(*texts, places[i], entry.id.c_str());
+            }
             entry.texts[(size_t)lang] = UnescapeText(text);
         }
     }
@@ -313,13 +407,15 @@ int XTexts::Save(RString* failed) {
     // the values of the same keys, in the same order, without a lookup.
     std::vector<uint32_t> keyOf;
     std::vector<uint32_t> places;  // made when first needed
+    bool distinctIds = IdsAreDistinct(order);
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
         if (lang == 0) {
-            keyOf = FillLanguageKeys(db, order, lang);
+            keyOf = FillKeys(db, order, lang, distinctIds);
         } else if (RDbSection* texts = db.FindSection("Texts")) {
-            if (texts->HasRepeatedNames()) {
-                // The value set last must win: keep the save order.
+            if (!distinctIds) {
+                // Texts sharing an identifier share its key, and the value
+                // set last in save order must win: keep the save order.
                 for (size_t j = 0; j < order.size(); j++)
                     SetText(texts->Key(keyOf[j]), order[j]->Text(lang));
             } else {
@@ -335,22 +431,40 @@ int XTexts::Save(RString* failed) {
     return Finish(batch, allWritten, failed);
 }
 
+namespace {
+
+// Appending keys: every name below is made once (from a distinct index), so
+// no key needs looking up first.
+void AddNumber(RDbSection& section, const char* name, uint32_t bits, uint8_t code) {
+    uint8_t bytes[4] = {(uint8_t)bits, (uint8_t)(bits >> 8), (uint8_t)(bits >> 16),
+                        (uint8_t)(bits >> 24)};
+    section.AddKey(name, std::strlen(name), bytes, 4, code);
+}
+
+void AddString(RDbSection& section, const char* name, const char* text) {
+    section.AddKey(name, std::strlen(name), text, (uint32_t)std::strlen(text) + 1, RDB_STRING);
+}
+
+}  // namespace
+
 void FillLanguagesDb(RDb& db, const std::vector<const TextGroup*>& groups,
                      const std::vector<const TextEntry*>& entries) {
     db.Clear();
+    RDbSection& groupKeys = db.FindOrAddSection("Groups");
     for (int i = (int)groups.size() - 1; i >= 0; i--) {
         if (groups[(size_t)i]->max != 0)
-            db.SetU32(Key("Max_%d", i), groups[(size_t)i]->max, "Groups");
+            AddNumber(groupKeys, Key("Max_%d", i).c_str(), groups[(size_t)i]->max, RDB_U32);
         if (groups[(size_t)i]->min != 0)
-            db.SetU32(Key("Min_%d", i), groups[(size_t)i]->min, "Groups");
-        db.SetString(Key("%d", i), groups[(size_t)i]->name.c_str(), "Groups");
+            AddNumber(groupKeys, Key("Min_%d", i).c_str(), groups[(size_t)i]->min, RDB_U32);
+        AddString(groupKeys, Key("%d", i).c_str(), groups[(size_t)i]->name.c_str());
     }
-    db.SetS32("Num", (int32_t)groups.size(), "Groups");
+    AddNumber(groupKeys, "Num", (uint32_t)groups.size(), RDB_S32);
+    RDbSection& list = db.FindOrAddSection("ID_List");
     for (int j = (int)entries.size() - 1; j >= 0; j--) {
-        db.SetS32(Key("%dGRP", j), entries[(size_t)j]->groupID, "ID_List");
-        db.SetString(Key("%d", j), entries[(size_t)j]->id.c_str(), "ID_List");
+        AddNumber(list, Key("%dGRP", j).c_str(), (uint32_t)entries[(size_t)j]->groupID, RDB_S32);
+        AddString(list, Key("%d", j).c_str(), entries[(size_t)j]->id.c_str());
     }
-    db.SetS32("Num", (int32_t)entries.size(), "ID_List");
+    AddNumber(list, "Num", (uint32_t)entries.size(), RDB_S32);
 }
 
 void FillLanguageFileDb(RDb& db, const std::vector<std::vector<const TextEntry*>>& lists,
@@ -360,8 +474,26 @@ void FillLanguageFileDb(RDb& db, const std::vector<std::vector<const TextEntry*>
 
 std::vector<uint32_t> FillLanguageKeys(RDb& db, const std::vector<const TextEntry*>& order,
                                        int lang) {
+    return FillKeys(db, order, lang, IdsAreDistinct(order));
+}
+
+namespace {
+
+std::vector<uint32_t> FillKeys(RDb& db, const std::vector<const TextEntry*>& order, int lang,
+                               bool distinctIds) {
     db.Clear();
     std::vector<uint32_t> keyOf(order.size());
+    if (!order.empty() && distinctIds) {
+        // Every key is new: appended in order without a lookup.
+        RDbSection& texts = db.FindOrAddSection("Texts");
+        for (size_t j = 0; j < order.size(); j++) {
+            const char* text = EscapeText(order[j]->Text(lang));
+            const char* id = order[j]->id.c_str();
+            texts.AddKey(id, std::strlen(id), text, (uint32_t)std::strlen(text) + 1, RDB_STRING);
+            keyOf[j] = (uint32_t)j;
+        }
+        return keyOf;
+    }
     for (size_t j = 0; j < order.size(); j++) {
         const char* text = EscapeText(order[j]->Text(lang));
         RDbKey* key = db.SetValue(order[j]->id.c_str(), text, RDB_STRING,
@@ -370,6 +502,8 @@ std::vector<uint32_t> FillLanguageKeys(RDb& db, const std::vector<const TextEntr
     }
     return keyOf;
 }
+
+}  // namespace
 
 void XTexts::MakeUniqueId(TextEntry* entry) {
     if (entry == nullptr)

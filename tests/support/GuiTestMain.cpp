@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,15 +70,17 @@ int FailOnCheck(const char* file, int line, const char* expr, const char* fmt, v
     return 0;
 }
 
-// Settings written by the program under test go to a scratch folder.
-void UseScratchConfigFolder() {
+// Settings written by the program under test go to a scratch folder,
+// removed again when the tests end.
+std::string UseScratchConfigFolder() {
     char tmpl[] = "/tmp/scrivane-gui-test-XXXXXX";
     const char* dir = mkdtemp(tmpl);
     if (dir == nullptr)
-        return;
+        return {};
     std::string config = std::string(dir) + "/config";
     setenv("HOME", dir, 1);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    return dir;
 }
 
 // Windows that remember their layout would carry it from one test to the
@@ -100,7 +103,7 @@ wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    UseScratchConfigFolder();
+    const std::string scratchFolder = UseScratchConfigFolder();
     AssertHook = FailOnCheck;
 
     if (!wxEntryStart(argc, argv)) {
@@ -120,5 +123,9 @@ int main(int argc, char** argv) {
     }
     unexpectedDialogs.Unregister();
     wxEntryCleanup();
+    if (!scratchFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratchFolder, ignored);
+    }
     return result;
 }

@@ -393,6 +393,42 @@ TEST(RDbText, LinesOfAnyLengthAreWrittenAndRead) {
     EXPECT_EQ(1, back.GetS32("after", "Texts"));
 }
 
+// The reader takes files in blocks of a megabyte: lines that straddle blocks,
+// one longer than a block, and a zero byte in a line that straddles the
+// second boundary are read as in a small file (the zero byte ends its line's
+// value and is reported by line).
+TEST(RDbText, LargeFilesReadAcrossBlocksLikeSmallOnes) {
+    TempDir dir;
+    const std::string longValue(1500000, 'x');
+    const size_t boundary = 2u << 20;
+    std::string file = "[Texts]\r\n";
+    uint32_t lines = 1;
+    uint32_t zeroLine = 0;
+    int zeroKey = -1;
+    for (int i = 0; i < 100000; i++) {
+        std::string value = i == 50 ? longValue : "value " + std::to_string(i);
+        if (zeroLine == 0 && file.size() + 3000 >= boundary) {
+            value += std::string(1, '\0') + std::string(3000, 'z');
+            zeroLine = lines + 1;
+            zeroKey = i;
+        }
+        file += "K" + std::to_string(i) + ",35=" + value + (i % 2 ? "\r\n" : "\n");
+        lines++;
+    }
+    ASSERT_GT(file.size(), boundary + (1u << 20));
+    WriteBytes(dir / "big.ini", file);
+    RDb db;
+    ASSERT_EQ(1, db.Read((dir / "big.ini").c_str(), RDB_INI));
+    EXPECT_EQ(lines, db.LastRead().lines);
+    EXPECT_EQ(zeroLine, db.LastRead().zeroByteLine);
+    ASSERT_EQ(100000u, db.Section(0).KeyCount());
+    EXPECT_EQ(longValue, db.GetString("K50", "Texts"));
+    for (int i : {0, 49, 51, zeroKey - 1, zeroKey, zeroKey + 1, 99999}) {
+        std::string key = "K" + std::to_string(i);
+        EXPECT_EQ("value " + std::to_string(i), db.GetString(key.c_str(), "Texts")) << key;
+    }
+}
+
 // A write that fails part-way (here: the file size limit) leaves the old file
 // as it was, with nothing beside it, and gives 0. The file layer reports the
 // short write as a failed check; the recorder lets the write carry on.

@@ -168,6 +168,25 @@ TEST_F(XTextsTest, EveryLanguageFileKeepsTheFirstPlaceAndTheLastValueOfARepeated
               CrLf({"[Texts]", "SAME,35=", "OTHER,35=other fr", ""}) + kFileInfo);
 }
 
+// Within one group the save walks the texts from the last to the first, so of
+// two texts sharing an identifier the first in the store is set last: its
+// translations win in every file, not only in the first language's.
+TEST_F(XTextsTest, RepeatedIdWithinAGroupTakesTheValueSetLastInEveryLanguage) {
+    UseLanguages({"English", "French"});
+    {
+        XTexts store((dir / "Game").c_str(), 0);
+        AddGroup(store, "A");
+        AddEntry(store, "SAME", 0, {"first en", "first fr"});
+        AddEntry(store, "OTHER", 0, {"other en", "other fr"});
+        AddEntry(store, "SAME", 0, {"second en", "second fr"});
+        store.Save();
+    }
+    EXPECT_EQ(ReadBytes(dir / "Game/English.ini"),
+              CrLf({"[Texts]", "SAME,35=first en", "OTHER,35=other en", ""}) + kFileInfo);
+    EXPECT_EQ(ReadBytes(dir / "Game/French.ini"),
+              CrLf({"[Texts]", "SAME,35=first fr", "OTHER,35=other fr", ""}) + kFileInfo);
+}
+
 // The reader tries the keys in save order first; a file in another order,
 // with a repeated, a missing, an extra or an untyped key reads as a lookup
 // by name (the first key of a name) would.
