@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "PC/Process/LargeHeapPages.h"
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
@@ -370,6 +371,8 @@ void Run(int n, const std::string& root) {
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv) {
+    // The editor starts this way; its yardstick, in the same process, too.
+    UseLargeHeapPages(argv);
     std::vector<int> sizes;
     for (int i = 1; i < argc; i++)
         sizes.push_back(std::atoi(argv[i]));

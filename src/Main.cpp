@@ -3,11 +3,13 @@
 
 #include <csignal>
 
+#include "PC/Process/LargeHeapPages.h"
 #include "src/TextEditor.h"
 
 wxIMPLEMENT_APP_NO_MAIN(TextEditor);
 
 int main(int argc, char** argv) {
+    UseLargeHeapPages(argv);
     // A save over the process's file-size limit fails like a full disk does
     // ("Save failed", the old files kept) instead of ending the editor with
     // every unsaved edit.

@@ -134,4 +134,26 @@ TEST_F(MergeCliTest, Diff3CallMergesTextFolderFilesAndPassesOthersToDiff3) {
     EXPECT_NE(run.err.find("unknown command '-E'"), std::string::npos) << run.err;
 }
 
+// The tool may start itself again with an allocator setting in its
+// environment (large memory pages); a program it runs sees the user's own
+// environment all the same.
+TEST_F(MergeCliTest, ProgramsTheToolRunsSeeTheUsersEnvironment) {
+    fs::create_directories(dir / "bin");
+    WriteBytes(dir / "bin/diff3", "#!/bin/sh\nenv | grep -E '^(GLIBC_TUNABLES|SCRIVANE)' | sort\n");
+    fs::permissions(dir / "bin/diff3", fs::perms::owner_all);
+    for (const char* name : {"x.txt", "y.txt", "z.txt"})
+        WriteBytes(dir / name, "one\n");
+    for (const char* user :
+         {"unset GLIBC_TUNABLES;", "export GLIBC_TUNABLES=glibc.malloc.check=0;"}) {
+        SCOPED_TRACE(user);
+        std::string prefix = std::string(user) + " PATH=" + Quoted(dir / "bin") + ":$PATH";
+        ToolRun run = RunTool(
+            dir.Path(), {"-E", "-m", "-L", "a", "-L", "b", "-L", "c", "x.txt", "y.txt", "z.txt"},
+            prefix);
+        EXPECT_EQ(run.exit, 0) << run.err;
+        bool unset = std::string(user).rfind("unset", 0) == 0;
+        EXPECT_EQ(run.out, unset ? "" : "GLIBC_TUNABLES=glibc.malloc.check=0\n");
+    }
+}
+
 }  // namespace
