@@ -1,14 +1,20 @@
 #include "src/Encoding.h"
 
+#include <vector>
+
 wxString Cp1252ToWx(const char* bytes) {
-    wxString text;
     if (bytes == nullptr)
-        return text;
+        return wxString();
+    // Every label of the tree comes through here: the characters are made in
+    // a buffer (on the stack for the usual short text) and the string is
+    // built from it at once.
+    wchar_t shortText[128];
     size_t len = std::char_traits<char>::length(bytes);
-    text.reserve(len);
+    std::vector<wchar_t> longText(len < 128 ? 0 : len);
+    wchar_t* wide = len < 128 ? shortText : longText.data();
     for (size_t i = 0; i < len; i++)
-        text.append(1, wxUniChar(Cp1252ToUnicode((unsigned char)bytes[i])));
-    return text;
+        wide[i] = (wchar_t)Cp1252ToUnicode((unsigned char)bytes[i]);
+    return wxString(wide, len);
 }
 
 bool WxToCp1252(const wxString& text, std::string& out, uint32_t* badChar) {

@@ -71,7 +71,14 @@ void UseLargeHeapPages(char** argv) {
     if (step.kind == LargePagesStep::START_AGAIN) {
         setenv(kTunablesVariable, step.tunables.c_str(), 1);
         setenv(kSavedVariable, step.saved.c_str(), 1);
-        execv("/proc/self/exe", argv);
+        // The program's own file by its name (not /proc/self/exe), so that
+        // the process keeps its name in process lists.
+        char self[4096];
+        ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (length > 0) {
+            self[length] = 0;
+            execv(self, argv);
+        }
         // Not started again: carry on with the environment as it was.
         step.kind = LargePagesStep::PUT_BACK;
         step.userHadTunables = tunables != nullptr;

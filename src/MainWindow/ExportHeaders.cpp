@@ -1,6 +1,7 @@
 #include "src/MainWindow/ExportHeaders.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "PC/File/FileIO.h"
 #include "src/XTexts/EscapeText.h"
@@ -65,12 +66,22 @@ namespace {
 std::string HeaderText(const XTexts& store, int lang,
                        const std::vector<std::vector<const TextEntry*>>& lists, size_t width) {
     std::string out;
+    // Room for the whole header at once (escapes aside): a header of 100,000
+    // texts is several megabytes, and growing into it copies them again.
+    size_t expected = 1024;
+    for (const auto& list : lists) {
+        for (const TextEntry* entry : list)
+            expected += width + std::strlen(entry->Text(lang)) + 16;
+    }
+    out.reserve(expected + expected / 16);
     AppendOpening(out, GetLanguageFile(lang));
     for (const auto& list : lists) {
         for (const TextEntry* entry : list) {
+            const char* id = entry->id.c_str();
+            size_t idLength = std::strlen(id);
             out += "#define ";
-            out += entry->id.c_str();
-            out.append(AlignmentTabs(width, (size_t)entry->id.Length()), '\t');
+            out.append(id, idLength);
+            out.append(AlignmentTabs(width, idLength), '\t');
             out += "\t\"";
             out += EscapeText(entry->Text(lang));
             out += "\"\r\n";

@@ -17,11 +17,20 @@ namespace {
 
 const wxColour kNeedsTranslationColour(192, 0, 0);
 
-// Can text have a warning against reference at all? Most texts hold none of
-// the characters a warning is about: they are passed over quickly.
-bool MayHaveWarning(const char* text, const char* reference) {
-    size_t length = std::strlen(text);
-    return std::strpbrk(text, "%\n\"") != nullptr || std::strpbrk(reference, "%\n") != nullptr ||
+bool HoldsAnyOf(const char* text, size_t length, const char* bytes) {
+    for (; *bytes != 0; bytes++) {
+        if (std::memchr(text, *bytes, length) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+// Can text (of length bytes) have a warning against reference at all? Most
+// texts hold none of the characters a warning is about: they are passed over
+// with a few fast scans.
+bool MayHaveWarning(const char* text, size_t length, const char* reference) {
+    return HoldsAnyOf(text, length, "%\n\"") ||
+           HoldsAnyOf(reference, std::strlen(reference), "%\n") ||
            (length != 0 && text[length - 1] == '\\');
 }
 
@@ -36,7 +45,7 @@ bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language) const {
     if (group != nullptr && (length < group->min || (group->max != 0 && length > group->max)))
         return true;
     const char* referenceText = TranslationOf(&entry, ReferenceLanguage(language));
-    return MayHaveWarning(text, referenceText) &&
+    return MayHaveWarning(text, length, referenceText) &&
            !TranslationWarnings(text, referenceText, "").empty();
 }
 

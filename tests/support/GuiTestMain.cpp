@@ -71,17 +71,26 @@ int FailOnCheck(const char* file, int line, const char* expr, const char* fmt, v
 }
 
 // Settings written by the program under test go to a scratch folder,
-// removed again when the tests end.
-std::string UseScratchConfigFolder() {
-    char tmpl[] = "/tmp/scrivane-gui-test-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    if (dir == nullptr)
-        return {};
-    std::string config = std::string(dir) + "/config";
-    setenv("HOME", dir, 1);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    return dir;
-}
+// removed again when the tests end, however they end.
+class ScratchConfigFolder {
+public:
+    ScratchConfigFolder() {
+        char tmpl[] = "/tmp/scrivane-gui-test-XXXXXX";
+        if (mkdtemp(tmpl) == nullptr)
+            return;
+        folder = tmpl;
+        setenv("HOME", folder.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    }
+    ~ScratchConfigFolder() {
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+
+private:
+    std::string folder;
+};
 
 // Windows that remember their layout would carry it from one test to the
 // next: every test starts from the first-run layout.
@@ -103,7 +112,7 @@ wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    const std::string scratchFolder = UseScratchConfigFolder();
+    ScratchConfigFolder scratchFolder;
     AssertHook = FailOnCheck;
 
     if (!wxEntryStart(argc, argv)) {
@@ -123,9 +132,5 @@ int main(int argc, char** argv) {
     }
     unexpectedDialogs.Unregister();
     wxEntryCleanup();
-    if (!scratchFolder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(scratchFolder, ignored);
-    }
     return result;
 }

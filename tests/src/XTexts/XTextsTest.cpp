@@ -150,41 +150,49 @@ TEST_F(XTextsTest, DuplicateIdentifierIsWrittenOnceWithTheFirstInGroupOrder) {
 }
 
 // Every language after the first reuses the first one's keys: a repeated
-// identifier must still take, in each file, the value set last.
+// identifier must still take, in each file, the value set last. The save walks
+// groups and the texts within a group from the last to the first, so within
+// one group the first of two texts sharing an identifier is set last.
 TEST_F(XTextsTest, EveryLanguageFileKeepsTheFirstPlaceAndTheLastValueOfARepeatedId) {
-    UseLanguages({"English", "French"});
-    {
-        XTexts store((dir / "Game").c_str(), 0);
-        AddGroup(store, "A");
-        AddGroup(store, "B");
-        AddEntry(store, "SAME", 1, {"B en", "B fr"});
-        AddEntry(store, "OTHER", 0, {"other en", "other fr"});
-        AddEntry(store, "SAME", 0, {"A en", ""});
-        store.Save();
+    struct Text {
+        const char* id;
+        int group;
+        const char* english;
+        const char* french;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Text> texts;
+        std::string english, french;  // the [Texts] section of each file
+    } cases[] = {
+        {"across groups",
+         {{"SAME", 1, "B en", "B fr"},
+          {"OTHER", 0, "other en", "other fr"},
+          {"SAME", 0, "A en", ""}},
+         CrLf({"[Texts]", "SAME,35=A en", "OTHER,35=other en", ""}),
+         CrLf({"[Texts]", "SAME,35=", "OTHER,35=other fr", ""})},
+        {"within a group",
+         {{"SAME", 0, "first en", "first fr"},
+          {"OTHER", 0, "other en", "other fr"},
+          {"SAME", 0, "second en", "second fr"}},
+         CrLf({"[Texts]", "SAME,35=first en", "OTHER,35=other en", ""}),
+         CrLf({"[Texts]", "SAME,35=first fr", "OTHER,35=other fr", ""})},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(dir / "Game");
+        UseLanguages({"English", "French"});
+        {
+            XTexts store((dir / "Game").c_str(), 0);
+            AddGroup(store, "A");
+            AddGroup(store, "B");
+            for (const Text& text : test.texts)
+                AddEntry(store, text.id, text.group, {text.english, text.french});
+            store.Save();
+        }
+        EXPECT_EQ(ReadBytes(dir / "Game/English.ini"), test.english + kFileInfo);
+        EXPECT_EQ(ReadBytes(dir / "Game/French.ini"), test.french + kFileInfo);
     }
-    EXPECT_EQ(ReadBytes(dir / "Game/English.ini"),
-              CrLf({"[Texts]", "SAME,35=A en", "OTHER,35=other en", ""}) + kFileInfo);
-    EXPECT_EQ(ReadBytes(dir / "Game/French.ini"),
-              CrLf({"[Texts]", "SAME,35=", "OTHER,35=other fr", ""}) + kFileInfo);
-}
-
-// Within one group the save walks the texts from the last to the first, so of
-// two texts sharing an identifier the first in the store is set last: its
-// translations win in every file, not only in the first language's.
-TEST_F(XTextsTest, RepeatedIdWithinAGroupTakesTheValueSetLastInEveryLanguage) {
-    UseLanguages({"English", "French"});
-    {
-        XTexts store((dir / "Game").c_str(), 0);
-        AddGroup(store, "A");
-        AddEntry(store, "SAME", 0, {"first en", "first fr"});
-        AddEntry(store, "OTHER", 0, {"other en", "other fr"});
-        AddEntry(store, "SAME", 0, {"second en", "second fr"});
-        store.Save();
-    }
-    EXPECT_EQ(ReadBytes(dir / "Game/English.ini"),
-              CrLf({"[Texts]", "SAME,35=first en", "OTHER,35=other en", ""}) + kFileInfo);
-    EXPECT_EQ(ReadBytes(dir / "Game/French.ini"),
-              CrLf({"[Texts]", "SAME,35=first fr", "OTHER,35=other fr", ""}) + kFileInfo);
 }
 
 // The reader tries the keys in save order first; a file in another order,
