@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "Common/File/RDb.h"
@@ -48,19 +47,27 @@ const char* Translation(RDbSection& texts, uint32_t hint, const char* id) {
 }
 
 // For each text in store order, its place in save order (the index into
-// order): where a file written by the editor holds its key. Walking the
-// texts in store order follows their order in memory; only the keys are
-// then reached out of order.
+// SaveOrder(lists)): where a file written by the editor holds its key. The
+// lists are GroupTexts' (store order within each): the place follows from the
+// list sizes and the text's rank in its list, without a lookup. Walking the
+// texts in store order follows their order in memory; only the keys are then
+// reached out of order.
 std::vector<uint32_t> SavePlaces(const DLIST<TextEntry>& entries,
-                                 const std::vector<const TextEntry*>& order) {
-    std::unordered_map<const TextEntry*, uint32_t> placeOf;
-    placeOf.reserve(order.size());
-    for (size_t j = 0; j < order.size(); j++)
-        placeOf.emplace(order[j], (uint32_t)j);
+                                 const std::vector<std::vector<const TextEntry*>>& lists) {
+    // Save order takes the lists from the last to the first.
+    std::vector<uint32_t> start(lists.size(), 0);
+    for (size_t i = lists.size() - 1; i > 0; i--)
+        start[i - 1] = start[i] + (uint32_t)lists[i].size();
+    std::vector<uint32_t> rank(lists.size(), 0);
+    size_t nGroups = lists.size() - 1;
     std::vector<uint32_t> places;
-    places.reserve(order.size());
-    for (auto* node = entries.Head(); node; node = node->next)
-        places.push_back(placeOf[&node->data]);
+    places.reserve(entries.Count());
+    for (auto* node = entries.Head(); node; node = node->next) {
+        int32_t group = node->data.groupID;
+        size_t list = group >= 0 && (size_t)group < nGroups ? (size_t)group : nGroups;
+        // Within a list, save order is the store order reversed.
+        places.push_back(start[list] + (uint32_t)lists[list].size() - 1 - rank[list]++);
+    }
     return places;
 }
 
@@ -308,8 +315,9 @@ void XTexts::ReadLanguagesFile(const std::string& path) {
 void XTexts::ReadTranslations() {
     RDb db;
     // A file written by the editor lists its keys in save order.
-    std::vector<const TextEntry*> order = SaveOrder(GroupTexts(*this));
-    std::vector<uint32_t> places = SavePlaces(m_entries, order);
+    std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*this);
+    std::vector<const TextEntry*> order = SaveOrder(lists);
+    std::vector<uint32_t> places = SavePlaces(m_entries, lists);
     bool distinctIds = IdsAreDistinct(order);
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
@@ -400,7 +408,8 @@ int XTexts::Save(RString* failed) {
     // group), so a store without groups still keeps its translations.
     if (groups.empty() && entries.empty())
         return Finish(batch, allWritten, failed);
-    std::vector<const TextEntry*> order = SaveOrder(GroupTexts(*this));
+    std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*this);
+    std::vector<const TextEntry*> order = SaveOrder(lists);
     // Every language file holds the same keys in the same order (a repeated
     // identifier keeps its first place and takes the value set last): the
     // first language makes them through the setter, the others only replace
@@ -420,7 +429,7 @@ int XTexts::Save(RString* failed) {
                     SetText(texts->Key(keyOf[j]), order[j]->Text(lang));
             } else {
                 if (places.empty())
-                    places = SavePlaces(m_entries, order);
+                    places = SavePlaces(m_entries, lists);
                 size_t i = 0;
                 for (auto* node = m_entries.Head(); node; node = node->next, i++)
                     SetText(texts->Key(keyOf[places[i]]), node->data.Text(lang));
