@@ -274,7 +274,8 @@ private:
     // Hooks. After the edit control, the selection or a page changed:
     void RefreshTranslatorView();
     // After texts were added, deleted, moved, filtered or reloaded:
-    void RefreshProgress();
+    // markItems false: the caller marked every item as it made it.
+    void RefreshProgress(bool markItems = true);
     // Before entries are destroyed (null: all of them).
     void ForgetEditHistory(const TextEntry* entry = nullptr);
     // At the end of construction, and when the window goes.
@@ -286,6 +287,8 @@ private:
     void UpdateCounter(wxStaticText* counter, wxTextCtrl* control);
     void UpdateTabLabels();
     void MarkItem(const wxTreeItemId& item);
+    // Marks an item of tree just made for entry, which has no mark yet.
+    void MarkNewItem(XTreeCtrl* tree, const wxTreeItemId& item, const TextEntry& entry);
     void MarkAllItems();
     void WatchEdit();
     void UpdateProblemNotice();

@@ -56,7 +56,7 @@ int TextBrowser::ReferenceLanguage(int language) const {
     return reference == language || reference >= GetLanguageCount() ? -1 : reference;
 }
 
-void TextBrowser::RefreshProgress() {
+void TextBrowser::RefreshProgress(bool markItems) {
     int languages = GetLanguageCount();
     m_translatedCount.assign((size_t)(languages > 0 ? languages : 0), 0);
     m_textCount = 0;
@@ -69,7 +69,12 @@ void TextBrowser::RefreshProgress() {
     }
     // The counts now come from the store: what was watched starts afresh.
     m_watchedEntry = nullptr;
-    MarkAllItems();
+    if (markItems) {
+        MarkAllItems();
+    } else {
+        m_markedEditLanguage = SelectedLanguage(m_editNotebook);
+        m_markedRefLanguage = SelectedLanguage(m_refNotebook);
+    }
     UpdateTabLabels();
 }
 
@@ -97,6 +102,11 @@ void TextBrowser::MarkItem(const wxTreeItemId& item) {
     wxColour colour = needed ? kNeedsTranslationColour : wxNullColour;
     if (m_tree->GetItemTextColour(item) != colour)
         m_tree->SetItemTextColour(item, colour);
+}
+
+void TextBrowser::MarkNewItem(XTreeCtrl* tree, const wxTreeItemId& item, const TextEntry& entry) {
+    if (NeedsTranslation(entry, SelectedLanguage(m_editNotebook)))
+        tree->SetItemTextColour(item, kNeedsTranslationColour);
 }
 
 void TextBrowser::MarkAllItems() {

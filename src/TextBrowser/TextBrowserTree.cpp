@@ -83,6 +83,8 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
         }
         wxTreeItemId item = tree->AppendItem(parent, Cp1252ToWx(entry.id.c_str()), 2, -1,
                                              new TextItemRef(&entry, (int16_t)entry.groupID));
+        // Marked while the text is at hand, instead of in a second walk.
+        browser->MarkNewItem(tree, item, entry);
         if (!first.IsOk())
             first = item;
     }
@@ -100,7 +102,7 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
 
     // The label index follows the store, not the tree: it is rebuilt on demand.
     browser->InvalidateTextIndex();
-    browser->RefreshProgress();
+    browser->RefreshProgress(false);
     LogInfo(LOG_CAT_TREEFILL, "%s %s", "Fine", "Texts");
     tree->Expand(root);
     // Nothing is selected after a rebuild (the caller may then select first).
