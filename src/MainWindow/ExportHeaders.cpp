@@ -66,14 +66,13 @@ namespace {
 std::string HeaderText(const XTexts& store, int lang,
                        const std::vector<std::vector<const TextEntry*>>& lists, size_t width) {
     std::string out;
-    // Room for the whole header at once (escapes aside): a header of 100,000
-    // texts is several megabytes, and growing into it copies them again.
-    size_t expected = 1024;
-    for (const auto& list : lists) {
-        for (const TextEntry* entry : list)
-            expected += width + std::strlen(entry->Text(lang)) + 16;
-    }
-    out.reserve(expected + expected / 16);
+    // Room for a header of usual texts at once: a header of 100,000 texts is
+    // several megabytes, and growing into it copies them again. Room left
+    // over is never touched, so it costs no memory.
+    size_t texts = 0;
+    for (const auto& list : lists)
+        texts += list.size();
+    out.reserve(1024 + texts * (width + 128));
     AppendOpening(out, GetLanguageFile(lang));
     for (const auto& list : lists) {
         for (const TextEntry* entry : list) {
