@@ -300,6 +300,9 @@ private:
 
     wxStaticText* m_refCounter = nullptr;
     wxStaticText* m_editCounter = nullptr;
+    // The counters' colour within the limits: the window's own, asked once
+    // (the toolkit looks it up in the theme each time it is asked).
+    wxColour m_counterColour;
     std::vector<size_t> m_translatedCount;  // per language
     size_t m_textCount = 0;
     wxString m_problemNotice;  // the warning the notice bar shows, when it is one

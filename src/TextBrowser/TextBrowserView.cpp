@@ -75,6 +75,7 @@ void TextBrowser::BuildTranslatorView() {
                                     wxDefaultSize, wxST_NO_AUTORESIZE, "counter");
     }
     PlaceCounters();
+    m_counterColour = GetForegroundColour();
 
     // Keys rather than tools: the toolbar keeps the tools it always had.
     wxAcceleratorEntry keys[] = {
@@ -142,7 +143,7 @@ void TextBrowser::UpdateCounter(wxStaticText* counter, wxTextCtrl* control) {
         text = CounterText(length, group);
         inRange = InRange(length, group);
     }
-    wxColour colour = inRange ? GetForegroundColour() : kOutOfRangeColour;
+    wxColour colour = inRange ? m_counterColour : kOutOfRangeColour;
     if (counter->GetLabel() == text && counter->GetForegroundColour() == colour)
         return;
     counter->SetForegroundColour(colour);
