@@ -1,17 +1,25 @@
 #include "Common/File/RDbNameIndex.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 uint32_t RDbNameIndex::Hash(const char* name, size_t length) {
-    // FNV-1a: cheap and well spread for short keys such as "Lang_3" or "1234GRP".
-    uint32_t hash = 2166136261u;
-    const unsigned char* bytes = (const unsigned char*)name;
-    for (size_t i = 0; i < length; i++) {
-        hash ^= bytes[i];
-        hash *= 16777619u;
+    // Eight bytes a step, each step mixed by a multiply: identifiers of 20 to
+    // 30 bytes cost four steps instead of a step per byte, and names that
+    // differ in one digit ("1234GRP", "1235GRP") still spread well.
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ (uint64_t)length;
+    for (; length >= 8; name += 8, length -= 8) {
+        uint64_t word;
+        std::memcpy(&word, name, 8);
+        hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 31;
     }
-    return hash;
+    uint64_t tail = 0;
+    std::memcpy(&tail, name, length);
+    hash = (hash ^ tail) * 0x94D049BB133111EBull;
+    hash ^= hash >> 29;
+    return (uint32_t)(hash ^ (hash >> 32));
 }
 
 void RDbNameIndex::Clear() {
