@@ -189,16 +189,6 @@ RDbKey* RDbSection::FindOrAddKey(const char* keyName, size_t nameLength, const v
     return &added;
 }
 
-RDbKey& RDbSection::AppendUnindexed(const char* keyName, size_t nameLength, const void* i_data,
-                                    uint32_t nBytes, uint8_t code) {
-    uint32_t position = keys.Count();
-    RDbKey& added = keys.Add();
-    if (keys.Count() != position)
-        added.Create(arena, keyName, nameLength, i_data, nBytes, code);
-    indexed = false;
-    return added;
-}
-
 void RDbSection::EnsureIndex() {
     if (indexed)
         return;
@@ -213,8 +203,12 @@ void RDbSection::EnsureIndex() {
 
 RDbKey& RDbSection::AddKey(const char* keyName, size_t nameLength, const void* i_data,
                            uint32_t nBytes, uint8_t code) {
-    // Nothing is looked up: the index waits for the next lookup.
-    return AppendUnindexed(keyName, nameLength, i_data, nBytes, code);
+    uint32_t position = keys.Count();
+    RDbKey& added = keys.Add();
+    if (keys.Count() != position)
+        added.Create(arena, keyName, nameLength, i_data, nBytes, code);
+    indexed = false;
+    return added;
 }
 
 // ---------------------------------------------------------------------------

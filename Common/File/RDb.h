@@ -139,7 +139,10 @@ public:
         return index.Count() != keys.Count();
     }
     // Appends a key even when one of that name exists (lookups find the first),
-    // holding the given value (none when nBytes is 0).
+    // holding the given value (none when nBytes is 0). Nothing is looked up:
+    // the index is made again when a lookup next needs it, so a reader
+    // appends a whole file this way, and a file read only key by key in
+    // order never needs an index at all.
     RDbKey& AddKey(const char* keyName, size_t nameLength, const void* i_data = nullptr,
                    uint32_t nBytes = 0, uint8_t code = RDB_UNTYPED);
 
@@ -149,11 +152,6 @@ private:
     // otherwise a key appended with the value. One probe of the index either way.
     RDbKey* FindOrAddKey(const char* keyName, size_t nameLength, const void* i_data,
                          uint32_t nBytes, uint8_t code, bool keepFirst);
-    // Appends a key without a look at the index, which is made again when a
-    // lookup next needs it: a reader appends a whole file this way, and a file
-    // read only key by key in order never needs an index at all.
-    RDbKey& AppendUnindexed(const char* keyName, size_t nameLength, const void* i_data,
-                            uint32_t nBytes, uint8_t code);
     // Indexes every key, the first of each name, unless the index is current.
     void EnsureIndex();
     RString name;
@@ -255,8 +253,8 @@ private:
     // Reads the file's lines into sections and keys, noting in lastRead what
     // the text form could not take in (RDbText.cpp).
     void LoadContent(RFile& file);
-    TextEncoding PeekEncoding(RFile& file);
-    std::string DecodeContent(RFile& file);
+    TextEncoding PeekEncoding(RFile& file, size_t* markLength);
+    std::string DecodeContent(RFile& file, size_t markLength);
     void ParseText(class RDbLineReader& lines);
     bool WriteText(class RFile& file);
 

@@ -211,15 +211,11 @@ void RDb::ParseText(RDbLineReader& lines) {
         const char* value = key.equals + 1;
         if (FormOfType(code) == RDbForm::Text) {
             // The common case, a text: name and value go into the key at once.
-            section.AppendUnindexed(key.text, nameLength, value, (uint32_t)(key.end - value) + 1,
-                                    code);
+            section.AddKey(key.text, nameLength, value, (uint32_t)(key.end - value) + 1, code);
         } else {
-            StoreValueFromText(section.AppendUnindexed(key.text, nameLength, nullptr, 0, 0), code,
-                               value);
+            StoreValueFromText(section.AddKey(key.text, nameLength, nullptr, 0, 0), code, value);
         }
     }
-    // Each section's index is made when a lookup first needs it, at its final
-    // size.
 }
 
 namespace {
@@ -245,23 +241,21 @@ std::string KeyNameAt(const std::string& text, size_t offset) {
 
 }  // namespace
 
-// The encoding a byte-order mark at the file's start announces; the file is
-// left at its start.
-TextEncoding RDb::PeekEncoding(RFile& file) {
+// The encoding a byte-order mark at the file's start announces, and the mark's
+// length; the file is left at its start.
+TextEncoding RDb::PeekEncoding(RFile& file, size_t* markLength) {
     char first[4];
     int got = file.Read(first, (int)sizeof first);
     file.Seek(0, SEEKSTART);
-    size_t markLength = 0;
-    return DetectByteOrderMark(first, got > 0 ? (size_t)got : 0, &markLength);
+    return DetectByteOrderMark(first, got > 0 ? (size_t)got : 0, markLength);
 }
 
-// Reads the whole of a file that starts with a byte-order mark and decodes it
-// into Windows-1252, noting what could not be decoded.
-std::string RDb::DecodeContent(RFile& file) {
+// Reads the whole of a file that starts with a byte-order mark of markLength
+// bytes and decodes it into Windows-1252, noting what could not be decoded.
+std::string RDb::DecodeContent(RFile& file, size_t markLength) {
     std::string raw((size_t)file.Size(), '\0');
     raw.resize((size_t)file.Read(raw.data(), file.Size()));
-    size_t markLength = 0;
-    DetectByteOrderMark(raw.data(), raw.size(), &markLength);
+    markLength = std::min(markLength, raw.size());  // a file cut short since the peek
     std::string content;
     DecodeOutcome outcome = DecodeToCp1252(lastRead.encoding, raw.data() + markLength,
                                            raw.size() - markLength, content);
@@ -277,12 +271,13 @@ std::string RDb::DecodeContent(RFile& file) {
 }
 
 void RDb::LoadContent(RFile& file) {
-    lastRead.encoding = PeekEncoding(file);
+    size_t markLength = 0;
+    lastRead.encoding = PeekEncoding(file, &markLength);
     if (lastRead.encoding == TEXT_CP1252) {
         RDbLineReader lines(file);
         ParseText(lines);
     } else {
-        RDbLineReader lines(DecodeContent(file));
+        RDbLineReader lines(DecodeContent(file, markLength));
         ParseText(lines);
     }
     if (file.Fault() != RFILE_FAULT_NONE) {

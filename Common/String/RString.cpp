@@ -342,6 +342,14 @@ int FindFirstNotOf(const char* text, const char* set) {
     return -1;
 }
 
+bool HoldsAnyOf(const char* text, size_t length, const char* set) {
+    for (; *set != 0; set++) {
+        if (std::memchr(text, *set, length) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 int FindLastNotOf(const char* text, const char* set) {
     if (text == nullptr)
         return -1;

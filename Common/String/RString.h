@@ -286,5 +286,8 @@ int FindChar(const char* text, char c);
 int FindLastChar(const char* text, char c);
 int FindFirstNotOf(const char* text, const char* set);
 int FindLastNotOf(const char* text, const char* set);
+// Whether any byte of set (a zero-terminated list) stands in the length bytes
+// at text: one fast scan per byte of set, for texts that mostly hold none.
+bool HoldsAnyOf(const char* text, size_t length, const char* set);
 // In place: every byte that is not a digit, an ASCII letter, '_' or '+' becomes '_'.
 void MakeIdentifier(char* text);

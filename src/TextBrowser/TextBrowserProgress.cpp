@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "Common/String/RString.h"
 #include "src/Encoding.h"
 #include "src/TextBrowser/StoreAccess.h"
 #include "src/TextBrowser/TextBrowser.h"
@@ -16,14 +17,6 @@
 namespace {
 
 const wxColour kNeedsTranslationColour(192, 0, 0);
-
-bool HoldsAnyOf(const char* text, size_t length, const char* bytes) {
-    for (; *bytes != 0; bytes++) {
-        if (std::memchr(text, *bytes, length) != nullptr)
-            return true;
-    }
-    return false;
-}
 
 // Can text (of length bytes) have a warning against reference at all? Most
 // texts hold none of the characters a warning is about: they are passed over

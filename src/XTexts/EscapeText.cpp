@@ -1,8 +1,9 @@
 #include "src/XTexts/EscapeText.h"
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
+
+#include "Common/String/RString.h"
 
 namespace {
 
@@ -14,23 +15,13 @@ std::string& SharedBuffer() {
     return buffer;
 }
 
-// Whether any of the bytes is in the text: one fast scan each, most texts
-// hold none of them.
-bool Holds(const char* text, size_t length, std::initializer_list<char> bytes) {
-    for (char byte : bytes) {
-        if (std::memchr(text, byte, length) != nullptr)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // Both conversions copy the runs between the bytes they replace in one piece.
 const char* EscapeText(const char* text) {
     if (text == nullptr)
         return "";
-    if (!Holds(text, std::strlen(text), {kEllipsis, '\n', '\r'}))
+    if (!HoldsAnyOf(text, std::strlen(text), "\x85\n\r"))
         return text;
     std::string& out = SharedBuffer();
     out.clear();
@@ -52,7 +43,7 @@ const char* EscapeText(const char* text) {
 const char* UnescapeText(const char* text) {
     if (text == nullptr)
         return "";
-    if (!Holds(text, std::strlen(text), {kEllipsis, '\\'}))
+    if (!HoldsAnyOf(text, std::strlen(text), "\x85\\"))
         return text;
     std::string& out = SharedBuffer();
     out.clear();
