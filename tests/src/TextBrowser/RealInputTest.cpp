@@ -204,7 +204,45 @@ protected:
             return true;
         });
     }
+    void ClickFilterTool() {
+        script.Do("click the filter tool", [this]() {
+            wxRect rect = ToolOnScreen(browser->m_tree->GetToolBar(), XTreeCtrl::TOOL_FILTER);
+            EXPECT_FALSE(rect.IsEmpty()) << "the filter tool is not shown";
+            ClickAt(rect.GetPosition() + rect.GetSize() / 2);
+        });
+    }
+    bool Marked(const char* id) const {
+        return browser->m_tree->GetItemTextColour(Item(id)).IsOk();
+    }
 };
+
+// Texts that need the translator are marked as the tree is made: when the
+// browser opens and when a filter typed by hand makes it again.
+TEST_F(SearchByHand, MarksStandInTheFirstTreeAndInAFilteredOne) {
+    project.Write({{"English", "English"}, {"French", "French"}}, {{"Menu", 0, 0}},
+                  {{"TXT_START", 0, {"Start", "Jouer"}},
+                   {"TXT_QUIT", 0, {"", "Quitter"}},
+                   {"OPT_SOUND", 0, {"", "Son"}}});
+    WaitForBrowser();
+    ClickTool(ID_TB_EXPAND, "Expand");
+    Expect("marked on opening", [&]() {
+        EXPECT_EQ(browser->m_editNotebook->GetSelection(), 0);  // English is edited
+        EXPECT_TRUE(Marked("TXT_QUIT"));
+        EXPECT_TRUE(Marked("OPT_SOUND"));
+        EXPECT_FALSE(Marked("TXT_START"));
+    });
+    ClickFilterTool();
+    ClickSearchField();
+    Keys("type TXT", [](wxUIActionSimulator& sim) { sim.Text("TXT"); });
+    Expect("marked in the filtered tree", [&]() {
+        EXPECT_FALSE(Item("OPT_SOUND").IsOk());
+        EXPECT_TRUE(Marked("TXT_QUIT"));
+        EXPECT_FALSE(Marked("TXT_START"));
+    });
+    ClickButton(wxID_CANCEL, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+}
 
 TEST_F(SearchByHand, EnterStepsThroughMatchesAndARefusedMoveLosesNoKey) {
     project.Write({{"English", "English"}}, {{"Menu", 0, 0}, {"Short", 5, 0}},
