@@ -169,14 +169,14 @@ void ClickTool(XTreeCtrl* tree, int id, bool down) {
 }
 
 // A text row in the middle of the visible part of the tree.
-wxTreeItemId VisibleText(wxTreeCtrl* tree) {
+wxTreeItemId VisibleText(wxTreeCtrlBase* tree) {
     wxTreeItemId item = tree->GetFirstVisibleItem();
     for (int i = 0; i < 6 && item.IsOk(); i++)
         item = tree->GetNextVisible(item);
     return item;
 }
 
-void ClickOn(wxTreeCtrl* tree, const wxTreeItemId& item) {
+void ClickOn(wxTreeCtrlBase* tree, const wxTreeItemId& item) {
     wxRect rect;
     tree->GetBoundingRect(item, rect, true);
     wxUIActionSimulator sim;
@@ -185,7 +185,7 @@ void ClickOn(wxTreeCtrl* tree, const wxTreeItemId& item) {
     sim.MouseClick();
 }
 
-void OpenFirstGroup(wxTreeCtrl* tree) {
+void OpenFirstGroup(wxTreeCtrlBase* tree) {
     wxTreeItemIdValue cookie;
     tree->Expand(tree->GetFirstChild(tree->GetRootItem(), cookie));
 }
@@ -200,7 +200,7 @@ bool NoticeShown(wxWindow* browser) {
     return false;
 }
 
-void PressDown(wxTreeCtrl* tree) {
+void PressDown(wxTreeCtrlBase* tree) {
     tree->SetFocus();
     wxYield();
     wxUIActionSimulator sim;

@@ -50,7 +50,7 @@ public:
     ~ImageFolderScope() { PopDir(1); }
 };
 
-std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrl& tree, const wxTreeItemId& item) {
+std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrlBase& tree, const wxTreeItemId& item) {
     std::vector<wxTreeItemId> children;
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
@@ -396,7 +396,7 @@ void XTreeCtrl::OnScrollTimer(wxTimerEvent& WXUNUSED(event)) {
 // Mouse events and the Ctrl+F command; the tools, the search field and the
 // timer are connected at run time.
 // clang-format off
-wxBEGIN_EVENT_TABLE(XTreeCtrl, wxTreeCtrl)
+wxBEGIN_EVENT_TABLE(XTreeCtrl, XTreeCtrlBase)
     EVT_LEFT_UP(XTreeCtrl::OnMouse)
     EVT_RIGHT_UP(XTreeCtrl::OnMouse)
     EVT_LEAVE_WINDOW(XTreeCtrl::OnMouse)

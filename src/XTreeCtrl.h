@@ -14,6 +14,15 @@
 
 #include "Common/String/RString.h"
 
+// Where the toolkit's tree is its generic one, our copy of it that finds and
+// measures only the rows on screen stands in; a native tree is used as is.
+#ifdef wxHAS_GENERIC_TREECTRL
+#include "src/LargeTree/LargeTreeCtrl.h"
+using XTreeCtrlBase = LargeTreeCtrl;
+#else
+using XTreeCtrlBase = wxTreeCtrl;
+#endif
+
 class wxPanel;
 class wxTextCtrl;
 class wxToolBar;
@@ -28,7 +37,7 @@ typedef wxTreeItemId (*FilterCallback)(XTreeCtrl* tree, const char* filter);
 // Non-zero when the element matches the search text (8-bit, zero-terminated).
 typedef int (*TextMatchFunction)(const char* text, const wxTreeItemId& item, void* data);
 
-class XTreeCtrl : public wxTreeCtrl {
+class XTreeCtrl : public XTreeCtrlBase {
 public:
     // Window and command ids of the search row.
     enum {

@@ -44,7 +44,7 @@ private:
 };
 
 // The first item labelled label in the subtree from `from`, or an invalid item.
-inline wxTreeItemId FindTreeItem(wxTreeCtrl* tree, const wxTreeItemId& from,
+inline wxTreeItemId FindTreeItem(wxTreeCtrlBase* tree, const wxTreeItemId& from,
                                  const wxString& label) {
     if (!from.IsOk())
         return wxTreeItemId();

@@ -115,7 +115,7 @@ inline wxPoint CentreOnScreen(wxWindow* window, const wxRect& clientRect) {
 inline wxPoint CentreOnScreen(wxWindow* window) {
     return CentreOnScreen(window, wxRect(window->GetClientSize()));
 }
-inline wxPoint TreeItemOnScreen(wxTreeCtrl* tree, const wxTreeItemId& item) {
+inline wxPoint TreeItemOnScreen(wxTreeCtrlBase* tree, const wxTreeItemId& item) {
     wxRect rect;
     tree->GetBoundingRect(item, rect, true);
     return CentreOnScreen(tree, rect);
