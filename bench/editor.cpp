@@ -1,6 +1,7 @@
 // The editor's rows of the speed table, each beside its yardstick measured in
-// the same run: the same operation on a bare wxTreeCtrl holding the same
-// labels (and, for Save, writing the same bytes with plain stdio). Projects
+// the same run: the same operation on a bare wxTreeCtrl, the toolkit's own
+// tree, holding the same labels (and, for Save, writing the same bytes with
+// plain stdio). Each side is measured with the other's window hidden. Projects
 // come from bench/make_project.py (six languages, 20 groups). For each row the
 // process CPU time (user + system, this process only: the X server's drawing
 // is not in it) and the wall time until the events it caused were handled and
@@ -85,6 +86,16 @@ Cost Measure(wxWindow* window, const std::function<void()>& step) {
     cost.cpu = CpuSeconds() - cpu;
     cost.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return cost;
+}
+
+// As Measure, with the other window hidden first: a tree in a window that loses
+// the focus repaints, and that would be counted against the one measured.
+Cost MeasureAlone(wxWindow* window, wxWindow* aside, const std::function<void()>& step) {
+    aside->Hide();
+    window->Show();
+    window->Raise();
+    Settle(window);
+    return Measure(window, step);
 }
 
 // BENCH_STOP_AFTER=open or =save ends the run after that row, so that a
@@ -267,7 +278,7 @@ void Run(int n, const std::string& root) {
         std::exit(0);
 
     browser->m_afterSave = ExportAfterSave;
-    Cost save = Measure(browser, [&] {
+    Cost save = MeasureAlone(browser, frame, [&] {
         wxCommandEvent event(wxEVT_TOOL, ID_TB_SAVE);
         browser->ProcessWindowEvent(event);
     });
@@ -284,13 +295,13 @@ void Run(int n, const std::string& root) {
     wxTextCtrl* field = tree->GetSearchField();
     ClickTool(tree, XTreeCtrl::TOOL_FILTER, true);
     Settle(browser);
-    Cost filter = Measure(browser, [&] { field->SetValue("_"); });
-    Cost bareFilter = Measure(frame, [&] { FillBare(bare, labels, "_", true); });
+    Cost filter = MeasureAlone(browser, frame, [&] { field->SetValue("_"); });
+    Cost bareFilter = MeasureAlone(frame, browser, [&] { FillBare(bare, labels, "_", true); });
     Row("filter keystroke matching every text", n, filter, bareFilter);
 
     wxTreeItemId target = VisibleText(tree);
-    Cost click = Measure(browser, [&] { ClickOn(tree, target); });
-    Cost bareClick = Measure(frame, [&] { ClickOn(bare, VisibleText(bare)); });
+    Cost click = MeasureAlone(browser, frame, [&] { ClickOn(tree, target); });
+    Cost bareClick = MeasureAlone(frame, browser, [&] { ClickOn(bare, VisibleText(bare)); });
     if (tree->GetSelection() != target)
         std::printf("(the click did not select the text)\n");
     Row("click on a text, 100% rows expanded", n, click, bareClick);
@@ -300,8 +311,13 @@ void Run(int n, const std::string& root) {
         std::printf("profiling: %d\n", (int)getpid());
         std::fflush(stdout);
         int paints = 0;
+        int barePaints = 0;
         tree->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
             paints++;
+            event.Skip();
+        });
+        bare->Bind(wxEVT_PAINT, [&barePaints](wxPaintEvent& event) {
+            barePaints++;
             event.Skip();
         });
         if (std::getenv("BENCH_IDLE_PAINTS") != nullptr) {
@@ -317,28 +333,30 @@ void Run(int n, const std::string& root) {
         }
         for (int i = 0; i < 40; i++) {
             paints = 0;
-            Measure(browser, [&] { PressDown(tree); });
-            std::printf("paints of the tree for one Down: %d%s\n", paints,
-                        NoticeShown(browser) ? " (notice shown)" : "");
+            MeasureAlone(browser, frame, [&] { PressDown(tree); });
+            std::printf("paints of the tree for one Down: %d%s, of the bare tree %d\n", paints,
+                        NoticeShown(browser) ? " (notice shown)" : "", barePaints);
+            barePaints = 0;
             paints = 0;
-            Measure(browser, [&] { browser->ShowText(browser->m_refText, 1); });
+            MeasureAlone(browser, frame, [&] { browser->ShowText(browser->m_refText, 1); });
             std::printf("paints of the tree for one ShowText: %d\n", paints);
         }
         std::exit(0);
     }
-    Cost down = Measure(browser, [&] { PressDown(tree); });
-    Cost bareDown = Measure(frame, [&] { PressDown(bare); });
+    Cost down = MeasureAlone(browser, frame, [&] { PressDown(tree); });
+    Cost bareDown = MeasureAlone(frame, browser, [&] { PressDown(bare); });
     Row("Down key to the next text, expanded", n, down, bareDown);
 
-    Cost clear = Measure(browser, [&] { ClickTool(tree, XTreeCtrl::TOOL_FILTER, false); });
-    Cost bareClear = Measure(frame, [&] { FillBare(bare, labels, "", false); });
+    Cost clear =
+        MeasureAlone(browser, frame, [&] { ClickTool(tree, XTreeCtrl::TOOL_FILTER, false); });
+    Cost bareClear = MeasureAlone(frame, browser, [&] { FillBare(bare, labels, "", false); });
     Row("clearing the filter (back to all, collapsed)", n, clear, bareClear);
 
-    Cost downCollapsed = Measure(browser, [&] {
+    Cost downCollapsed = MeasureAlone(browser, frame, [&] {
         OpenFirstGroup(tree);
         PressDown(tree);
     });
-    Cost bareDownCollapsed = Measure(frame, [&] {
+    Cost bareDownCollapsed = MeasureAlone(frame, browser, [&] {
         OpenFirstGroup(bare);
         PressDown(bare);
     });
