@@ -63,16 +63,16 @@ std::string HeaderPath(const char* folder, const char* file) {
 
 namespace {
 
-std::string HeaderText(const XTexts& store, int lang,
-                       const std::vector<std::vector<const TextEntry*>>& lists, size_t width) {
-    std::string out;
+// Appends the header of one language to out.
+void AppendHeader(std::string& out, const XTexts& store, int lang,
+                  const std::vector<std::vector<const TextEntry*>>& lists, size_t width) {
     // Room for a header of usual texts at once: a header of 100,000 texts is
     // several megabytes, and growing into it copies them again. Room left
     // over is never touched, so it costs no memory.
     size_t texts = 0;
     for (const auto& list : lists)
         texts += list.size();
-    out.reserve(1024 + texts * (width + 128));
+    out.reserve(out.size() + 1024 + texts * (width + 128));
     AppendOpening(out, GetLanguageFile(lang));
     for (const auto& list : lists) {
         for (const TextEntry* entry : list) {
@@ -88,14 +88,15 @@ std::string HeaderText(const XTexts& store, int lang,
     }
     out += "\r\n// Number of Texts: " + std::to_string(store.m_entries.Count()) + "\r\n";
     out += "#endif //__" + UpperName(GetLanguageFile(lang)) + "_H__\r\n";
-    return out;
 }
 
 }  // namespace
 
 std::string HeaderText(const XTexts& store, int lang) {
     std::vector<std::vector<const TextEntry*>> lists = GroupTexts(store);
-    return HeaderText(store, lang, lists, ColumnWidth(lists));
+    std::string out;
+    AppendHeader(out, store, lang, lists, ColumnWidth(lists));
+    return out;
 }
 
 int ExportHeaders(const XTexts* store, const char* folder, RString* failed) {
@@ -104,11 +105,15 @@ int ExportHeaders(const XTexts* store, const char* folder, RString* failed) {
     std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*store);
     size_t width = ColumnWidth(lists);
     int allWritten = 1;
+    // One buffer for every language: a header of 100,000 texts takes
+    // megabytes, which a buffer of its own would take from the system anew.
+    std::string text;
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         std::string path = HeaderPath(folder, GetLanguageFile(lang));
         bool written = false;
         if (IsUsablePath(path.c_str())) {
-            std::string text = HeaderText(*store, lang, lists, width);
+            text.clear();
+            AppendHeader(text, *store, lang, lists, width);
             RFile file;
             if (file.Open(path.c_str(), RFILE_WRITE) == 0) {
                 bool complete = file.Write(text.data(), (int)text.size());
