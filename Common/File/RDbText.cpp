@@ -343,6 +343,15 @@ void AppendKeyLine(std::string& out, const RDbKey& key) {
     out += "\r\n";
 }
 
+// Asks the processor for the memory at address, to be read soon.
+void PrefetchForRead(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
 }  // namespace
 
 bool RDb::WriteText(RFile& file) {
@@ -361,6 +370,10 @@ bool RDb::WriteText(RFile& file) {
         out += section.Name();
         out += "]\r\n";
         for (uint32_t k = 0; k < section.KeyCount(); k++) {
+            // Values set one by one lie scattered in the heap: the one a few
+            // keys ahead is asked for while this one is written.
+            if (k + 8 < section.KeyCount())
+                PrefetchForRead(section.Key(k + 8).Value());
             AppendKeyLine(out, section.Key(k));
             if (out.size() >= kWriteBlock && !flush())
                 return false;

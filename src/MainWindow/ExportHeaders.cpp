@@ -9,6 +9,7 @@
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/StorePaths.h"
 #include "src/XTexts/StoreSettings.h"
+#include "src/XTexts/TextPrefetch.h"
 #include "src/XTexts/XTexts.h"
 
 namespace {
@@ -75,7 +76,9 @@ void AppendHeader(std::string& out, const XTexts& store, int lang,
     out.reserve(out.size() + 1024 + texts * (width + 128));
     AppendOpening(out, GetLanguageFile(lang));
     for (const auto& list : lists) {
-        for (const TextEntry* entry : list) {
+        for (size_t i = 0; i < list.size(); i++) {
+            text_prefetch::Ahead(list, i, lang);
+            const TextEntry* entry = list[i];
             const char* id = entry->id.c_str();
             size_t idLength = std::strlen(id);
             out += "#define ";

@@ -14,6 +14,7 @@
 #include "src/XTexts/ReadRefusal.h"
 #include "src/XTexts/SavedLayout.h"
 #include "src/XTexts/StorePaths.h"
+#include "src/XTexts/TextPrefetch.h"
 
 namespace {
 
@@ -46,6 +47,17 @@ std::vector<uint32_t> FillKeys(RDb& db, const std::vector<const TextEntry*>& ord
 void SetText(RDbKey& key, const char* text) {
     const char* escaped = EscapeText(text);
     key.SetData(escaped, (uint32_t)std::strlen(escaped) + 1, RDB_STRING);
+}
+
+// The keys of a language file are read in the store's order, which is not
+// the file's: the key 16 texts ahead and the value 8 ahead are asked for
+// while this text is read, as they lie anywhere in the file's memory.
+void FetchKeysAhead(RDbSection& texts, const std::vector<uint32_t>& keyOf,
+                    const std::vector<uint32_t>& places, size_t i) {
+    if (i + 16 < places.size() && keyOf[places[i + 16]] != kNoKey)
+        text_prefetch::Fetch(&texts.Key(keyOf[places[i + 16]]));
+    if (i + 8 < places.size() && keyOf[places[i + 8]] != kNoKey)
+        text_prefetch::Fetch(texts.Key(keyOf[places[i + 8]]).Value());
 }
 
 bool FileExists(const std::string& path) {
@@ -236,6 +248,8 @@ void XTexts::ReadTranslations() {
             keyOf = KeysInSaveOrder(*texts, order);
         size_t i = 0;
         for (auto* node = m_entries.Head(); node; node = node->next, i++) {
+            if (!keyOf.empty())
+                FetchKeysAhead(*texts, keyOf, places, i);
             TextEntry& entry = node->data;
             const char* text = "";
             if (!keyOf.empty()) {
@@ -325,14 +339,18 @@ int XTexts::Save(RString* failed) {
             if (!distinctIds) {
                 // Texts sharing an identifier share its key, and the value
                 // set last in save order must win: keep the save order.
-                for (size_t j = 0; j < order.size(); j++)
+                for (size_t j = 0; j < order.size(); j++) {
+                    text_prefetch::Ahead(order, j, lang);
                     SetText(texts->Key(keyOf[j]), order[j]->Text(lang));
+                }
             } else {
                 if (places.empty())
                     places = SavePlaces(m_entries, lists);
-                size_t i = 0;
-                for (auto* node = m_entries.Head(); node; node = node->next, i++)
-                    SetText(texts->Key(keyOf[places[i]]), node->data.Text(lang));
+                // entries holds the texts in the store's order, as places.
+                for (size_t i = 0; i < entries.size(); i++) {
+                    text_prefetch::Ahead(entries, i, lang);
+                    SetText(texts->Key(keyOf[places[i]]), entries[i]->Text(lang));
+                }
             }
         }
         writeDb(db);
@@ -396,6 +414,7 @@ std::vector<uint32_t> FillKeys(RDb& db, const std::vector<const TextEntry*>& ord
         // Every key is new: appended in order without a lookup.
         RDbSection& texts = db.FindOrAddSection("Texts");
         for (size_t j = 0; j < order.size(); j++) {
+            text_prefetch::Ahead(order, j, lang);
             const char* text = EscapeText(order[j]->Text(lang));
             const char* id = order[j]->id.c_str();
             texts.AddKey(id, std::strlen(id), text, (uint32_t)std::strlen(text) + 1, RDB_STRING);
@@ -404,6 +423,7 @@ std::vector<uint32_t> FillKeys(RDb& db, const std::vector<const TextEntry*>& ord
         return keyOf;
     }
     for (size_t j = 0; j < order.size(); j++) {
+        text_prefetch::Ahead(order, j, lang);
         const char* text = EscapeText(order[j]->Text(lang));
         RDbKey* key = db.SetValue(order[j]->id.c_str(), text, RDB_STRING,
                                   (uint32_t)std::strlen(text) + 1, "Texts");
