@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "Common/Core/Prefetch.h"
 #include "Common/Debug/Log.h"
 #include "Common/File/RDb.h"
 #include "Common/File/RDbValue.h"
@@ -341,15 +342,6 @@ void AppendKeyLine(std::string& out, const RDbKey& key) {
         AppendValueText(out, key);
     }
     out += "\r\n";
-}
-
-// Asks the processor for the memory at address, to be read soon.
-void PrefetchForRead(const void* address) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
 }
 
 }  // namespace

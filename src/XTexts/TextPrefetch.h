@@ -8,17 +8,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "Common/Core/Prefetch.h"
 #include "src/XTexts/XTexts.h"
 
 namespace text_prefetch {
-
-inline void Fetch(const void* address) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
-}
 
 // Called with each position i of a walk over texts, before text i is read:
 // asks for the entry 12 texts ahead, the translation's string 8 ahead and
@@ -27,13 +20,13 @@ inline void Fetch(const void* address) {
 inline void Ahead(const std::vector<const TextEntry*>& texts, size_t i, int lang) {
     const size_t count = texts.size();
     if (i + 12 < count)
-        Fetch(texts[i + 12]);
+        PrefetchForRead(texts[i + 12]);
     if (i + 8 < count && (size_t)lang < texts[i + 8]->texts.size())
-        Fetch(&texts[i + 8]->texts[(size_t)lang]);
+        PrefetchForRead(&texts[i + 8]->texts[(size_t)lang]);
     if (i + 4 < count) {
         const TextEntry* entry = texts[i + 4];
-        Fetch(entry->id.c_str());
-        Fetch(entry->Text(lang));
+        PrefetchForRead(entry->id.c_str());
+        PrefetchForRead(entry->Text(lang));
     }
 }
 

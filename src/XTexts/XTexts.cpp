@@ -55,9 +55,9 @@ void SetText(RDbKey& key, const char* text) {
 void FetchKeysAhead(RDbSection& texts, const std::vector<uint32_t>& keyOf,
                     const std::vector<uint32_t>& places, size_t i) {
     if (i + 16 < places.size() && keyOf[places[i + 16]] != kNoKey)
-        text_prefetch::Fetch(&texts.Key(keyOf[places[i + 16]]));
+        PrefetchForRead(&texts.Key(keyOf[places[i + 16]]));
     if (i + 8 < places.size() && keyOf[places[i + 8]] != kNoKey)
-        text_prefetch::Fetch(texts.Key(keyOf[places[i + 8]]).Value());
+        PrefetchForRead(texts.Key(keyOf[places[i + 8]]).Value());
 }
 
 bool FileExists(const std::string& path) {
