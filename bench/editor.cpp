@@ -311,13 +311,8 @@ void Run(int n, const std::string& root) {
         std::printf("profiling: %d\n", (int)getpid());
         std::fflush(stdout);
         int paints = 0;
-        int barePaints = 0;
         tree->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
             paints++;
-            event.Skip();
-        });
-        bare->Bind(wxEVT_PAINT, [&barePaints](wxPaintEvent& event) {
-            barePaints++;
             event.Skip();
         });
         if (std::getenv("BENCH_IDLE_PAINTS") != nullptr) {
@@ -334,9 +329,8 @@ void Run(int n, const std::string& root) {
         for (int i = 0; i < 40; i++) {
             paints = 0;
             MeasureAlone(browser, frame, [&] { PressDown(tree); });
-            std::printf("paints of the tree for one Down: %d%s, of the bare tree %d\n", paints,
-                        NoticeShown(browser) ? " (notice shown)" : "", barePaints);
-            barePaints = 0;
+            std::printf("paints of the tree for one Down: %d%s\n", paints,
+                        NoticeShown(browser) ? " (notice shown)" : "");
             paints = 0;
             MeasureAlone(browser, frame, [&] { browser->ShowText(browser->m_refText, 1); });
             std::printf("paints of the tree for one ShowText: %d\n", paints);
