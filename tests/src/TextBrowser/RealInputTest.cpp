@@ -244,6 +244,43 @@ TEST_F(SearchByHand, MarksStandInTheFirstTreeAndInAFilteredOne) {
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
 }
 
+// The tree with every row of a filter shown: a click hits the row under the
+// pointer and Down steps on past the bottom of the pane, each showing its text.
+TEST_F(SearchByHand, AClickAndDownInTheFilteredTreeShowTheTextUnderThePointer) {
+    std::vector<FixtureText> texts;
+    for (int group = 0; group < 2; group++) {
+        for (int n = 0; n < 12; n++) {
+            std::string suffix = std::string(1, (char)('A' + group)) + "_" + std::to_string(n);
+            texts.push_back({"TXT_" + suffix, group, {"Text " + suffix}});
+        }
+    }
+    project.Write({{"English", "English"}}, {{"Menu", 0, 0}, {"Hud", 0, 0}}, texts);
+    WaitForBrowser();
+    ClickFilterTool();
+    ClickSearchField();
+    Keys("type TXT", [](wxUIActionSimulator& sim) { sim.Text("TXT"); });
+    ClickItem("TXT_B_8");  // near the bottom of the pane
+    Expect("the clicked text", [&]() {
+        EXPECT_EQ(Selected(), "TXT_B_8");
+        EXPECT_EQ(browser->m_editText->GetValue(), "Text B_8");
+    });
+    for (int step = 0; step < 3; step++)
+        Keys("Down", [](wxUIActionSimulator& sim) { sim.Char(WXK_DOWN); });
+    Expect("three texts further, on the screen", [&]() {
+        EXPECT_EQ(Selected(), "TXT_B_11");
+        EXPECT_EQ(browser->m_editText->GetValue(), "Text B_11");
+        wxRect row;
+        ASSERT_TRUE(browser->m_tree->GetBoundingRect(browser->m_tree->GetSelection(), row));
+        EXPECT_TRUE(wxRect(browser->m_tree->GetClientSize()).Contains(row)) << "scrolled to it";
+        wxString shot;
+        if (wxGetEnv("SCRIVANE_SCREENSHOT", &shot))
+            SaveScreenshot(shot);
+    });
+    ClickButton(wxID_CANCEL, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+}
+
 TEST_F(SearchByHand, EnterStepsThroughMatchesAndARefusedMoveLosesNoKey) {
     project.Write({{"English", "English"}}, {{"Menu", 0, 0}, {"Short", 5, 0}},
                   {{"TXT_START", 0, {"Start"}},
