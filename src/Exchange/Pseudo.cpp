@@ -1,8 +1,8 @@
 #include "src/Exchange/Pseudo.h"
 
-#include <cctype>
 #include <cstring>
 
+#include "src/XTexts/TranslationCheck.h"
 #include "src/XTexts/XTexts.h"
 
 namespace {
@@ -16,30 +16,6 @@ char LookAlike(char c) {
     return at != nullptr && c != 0 ? kTo[at - kFrom] : c;
 }
 
-// Length of the printf conversion starting at text[i] ('%'); 0 when it is
-// not one: flags, width, precision, length modifier, then the conversion.
-size_t PlaceholderLength(const std::string& text, size_t i) {
-    size_t j = i + 1;
-    if (j < text.size() && text[j] == '%')
-        return 2;
-    // No space flag, as the translation check reads them: "100% sure" holds
-    // no placeholder.
-    while (j < text.size() && std::strchr("-+#0", text[j]) != nullptr)
-        j++;
-    while (j < text.size() && (std::isdigit((unsigned char)text[j]) || text[j] == '*'))
-        j++;
-    if (j < text.size() && text[j] == '.') {
-        j++;
-        while (j < text.size() && (std::isdigit((unsigned char)text[j]) || text[j] == '*'))
-            j++;
-    }
-    while (j < text.size() && std::strchr("hlLqjzt", text[j]) != nullptr)
-        j++;
-    if (j < text.size() && std::strchr("diouxXeEfFgGaAcspn", text[j]) != nullptr)
-        return j + 1 - i;
-    return 0;
-}
-
 }  // namespace
 
 std::string PseudoText(const std::string& source, int percent) {
@@ -49,7 +25,7 @@ std::string PseudoText(const std::string& source, int percent) {
     for (size_t i = 0; i < source.size();) {
         size_t keep = 0;
         if (source[i] == '%')
-            keep = PlaceholderLength(source, i);
+            keep = PlaceholderLength(source.c_str(), i);
         else if (source[i] == '\\' && i + 1 < source.size())
             keep = 2;
         if (keep != 0) {

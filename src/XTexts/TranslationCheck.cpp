@@ -9,9 +9,24 @@ namespace {
 const char kFlags[] = "-+#0";
 const char kConversions[] = "diouxXeEfFgGaAcspn%";
 
+// The argument number of a positional conversion or width ("2$" in
+// "%2$s", "%*3$d"): the position after the '$', with *number set; at itself
+// when there is none.
+size_t SkipArgumentNumber(const char* text, size_t at, int* number) {
+    size_t end = at;
+    int value = 0;
+    while (text[end] >= '0' && text[end] <= '9' && value < 100000)
+        value = value * 10 + (text[end++] - '0');
+    if (end == at || text[end] != '$' || value == 0)
+        return at;
+    if (number != nullptr)
+        *number = value;
+    return end + 1;
+}
+
 size_t SkipDigitsOrStar(const char* text, size_t at) {
     if (text[at] == '*')
-        return at + 1;
+        return SkipArgumentNumber(text, at + 1, nullptr);
     while (text[at] >= '0' && text[at] <= '9')
         at++;
     return at;
@@ -25,12 +40,94 @@ size_t SkipLengthModifier(const char* text, size_t at) {
     return at;
 }
 
-// Length of the conversion starting at text[at] == '%', or 0 when none starts
-// there.
-size_t ConversionLength(const char* text, size_t at) {
+// A conversion as the check compares it: its form without the argument
+// number ("%-5d" for "%2$-5d"), and the argument it takes (the number given,
+// else the next in turn; 0 for "%%").
+struct Conversion {
+    std::string written;
+    std::string form;
+    int argument = 0;
+};
+
+std::vector<Conversion> Conversions(const char* text) {
+    std::vector<Conversion> found;
+    int next = 0;
+    for (size_t at = 0; text[at] != 0; at++) {
+        if (text[at] != '%')
+            continue;
+        size_t length = PlaceholderLength(text, at);
+        if (length == 0)
+            continue;
+        Conversion conversion;
+        conversion.written.assign(text + at, length);
+        int number = 0;
+        size_t afterNumber = SkipArgumentNumber(text, at + 1, &number);
+        conversion.form = "%" + std::string(text + afterNumber, at + length - afterNumber);
+        if (conversion.written != "%%")
+            conversion.argument = number != 0 ? number : ++next;
+        found.push_back(conversion);
+        at += length - 1;
+    }
+    return found;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string joined;
+    for (const std::string& part : parts)
+        joined += (joined.empty() ? "" : separator) + part;
+    return joined;
+}
+
+// The conversions of from whose forms are not matched one to one in other,
+// as from writes them, in from's order.
+std::vector<std::string> Unmatched(const std::vector<Conversion>& from,
+                                   const std::vector<Conversion>& other) {
+    std::vector<std::string> forms;
+    for (const Conversion& conversion : other)
+        forms.push_back(conversion.form);
+    std::vector<std::string> unmatched;
+    for (const Conversion& conversion : from) {
+        auto match = std::find(forms.begin(), forms.end(), conversion.form);
+        if (match != forms.end())
+            forms.erase(match);
+        else
+            unmatched.push_back(conversion.written);
+    }
+    std::sort(unmatched.begin(), unmatched.end());
+    return unmatched;
+}
+
+// Which form each argument is read with, by argument number.
+std::vector<std::pair<int, std::string>> ArgumentForms(const std::vector<Conversion>& all) {
+    std::vector<std::pair<int, std::string>> forms;
+    for (const Conversion& conversion : all) {
+        if (conversion.argument != 0)
+            forms.emplace_back(conversion.argument, conversion.form);
+    }
+    std::sort(forms.begin(), forms.end());
+    return forms;
+}
+
+std::string WrittenArguments(const std::vector<Conversion>& all) {
+    std::vector<std::string> written;
+    for (const Conversion& conversion : all) {
+        if (conversion.argument != 0)
+            written.push_back(conversion.written);
+    }
+    return Joined(written, " ");
+}
+
+std::string LineBreaks(size_t count) {
+    return std::to_string(count) + (count == 1 ? " line break" : " line breaks");
+}
+
+}  // namespace
+
+size_t PlaceholderLength(const char* text, size_t at) {
     size_t end = at + 1;
     if (text[end] == '%')
         return 2;
+    end = SkipArgumentNumber(text, end, nullptr);
     while (text[end] != 0 && std::strchr(kFlags, text[end]) != nullptr)
         end++;
     end = SkipDigitsOrStar(text, end);
@@ -42,49 +139,10 @@ size_t ConversionLength(const char* text, size_t at) {
     return end + 1 - at;
 }
 
-std::vector<std::string> ArgumentPlaceholders(const std::vector<std::string>& all) {
-    std::vector<std::string> arguments;
-    for (const std::string& placeholder : all) {
-        if (placeholder != "%%")
-            arguments.push_back(placeholder);
-    }
-    return arguments;
-}
-
-std::string Joined(const std::vector<std::string>& parts, const char* separator) {
-    std::string joined;
-    for (const std::string& part : parts)
-        joined += (joined.empty() ? "" : separator) + part;
-    return joined;
-}
-
-// The elements of from that are not matched one to one in other.
-std::vector<std::string> Unmatched(std::vector<std::string> from, std::vector<std::string> other) {
-    std::sort(from.begin(), from.end());
-    std::sort(other.begin(), other.end());
-    std::vector<std::string> unmatched;
-    std::set_difference(from.begin(), from.end(), other.begin(), other.end(),
-                        std::back_inserter(unmatched));
-    return unmatched;
-}
-
-std::string LineBreaks(size_t count) {
-    return std::to_string(count) + (count == 1 ? " line break" : " line breaks");
-}
-
-}  // namespace
-
 std::vector<std::string> Placeholders(const char* text) {
     std::vector<std::string> found;
-    for (size_t at = 0; text[at] != 0; at++) {
-        if (text[at] != '%')
-            continue;
-        size_t length = ConversionLength(text, at);
-        if (length == 0)
-            continue;
-        found.emplace_back(text + at, length);
-        at += length - 1;
-    }
+    for (const Conversion& conversion : Conversions(text))
+        found.push_back(conversion.written);
     return found;
 }
 
@@ -93,8 +151,8 @@ size_t LineBreakCount(const char* text) {
 }
 
 std::string PlaceholderDifference(const char* text, const char* reference) {
-    std::vector<std::string> own = Placeholders(text);
-    std::vector<std::string> wanted = Placeholders(reference);
+    std::vector<Conversion> own = Conversions(text);
+    std::vector<Conversion> wanted = Conversions(reference);
     std::vector<std::string> parts;
     std::vector<std::string> missing = Unmatched(wanted, own);
     std::vector<std::string> extra = Unmatched(own, wanted);
@@ -102,13 +160,11 @@ std::string PlaceholderDifference(const char* text, const char* reference) {
         parts.push_back("missing " + Joined(missing, " "));
     if (!extra.empty())
         parts.push_back("extra " + Joined(extra, " "));
-    if (missing.empty() && extra.empty()) {
-        std::vector<std::string> ownOrder = ArgumentPlaceholders(own);
-        std::vector<std::string> wantedOrder = ArgumentPlaceholders(wanted);
-        if (ownOrder != wantedOrder)
-            parts.push_back("order " + Joined(ownOrder, " ") + " instead of " +
-                            Joined(wantedOrder, " "));
-    }
+    // Argument numbers let a translation take the arguments in another
+    // order: what matters is that each argument is read with the same form.
+    if (missing.empty() && extra.empty() && ArgumentForms(own) != ArgumentForms(wanted))
+        parts.push_back("order " + WrittenArguments(own) + " instead of " +
+                        WrittenArguments(wanted));
     size_t ownBreaks = LineBreakCount(text);
     size_t wantedBreaks = LineBreakCount(reference);
     if (ownBreaks != wantedBreaks)

@@ -8,17 +8,23 @@
 #include <string>
 #include <vector>
 
+// The length of the printf conversion starting at text[at] == '%', or 0 when
+// none starts there. A conversion may name its argument ("%2$s", "%1$-5d");
+// flags are '-', '+', '#' and '0' (not the space, so that "100% sure" holds
+// none); width and precision are digits or '*' (or "*2$").
+size_t PlaceholderLength(const char* text, size_t at);
+
 // The printf conversions of text in order, each as written ("%-5.2f", "%s",
-// "%%"). Flags are '-', '+', '#' and '0' (not the space, so that "100% sure"
-// holds none); width and precision are digits or '*'.
+// "%%", "%2$d").
 std::vector<std::string> Placeholders(const char* text);
 
 // Number of line breaks ('\n' bytes) in text.
 size_t LineBreakCount(const char* text);
 
 // How text's placeholders and line breaks differ from reference's, or ""
-// when they agree: the same conversions taking arguments in the same order,
-// as many "%%" and as many line breaks. Parts are joined with "; ", e.g.
+// when they agree: the same conversions reading each argument with the same
+// form (numbered arguments may come in any order: "%2$s %1$d" agrees with
+// "%d %s"), as many "%%" and as many line breaks. Parts are joined with "; ", e.g.
 // "missing %d; extra %s", "order %s %d instead of %d %s",
 // "2 line breaks instead of 1".
 std::string PlaceholderDifference(const char* text, const char* reference);

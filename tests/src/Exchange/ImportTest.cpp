@@ -11,6 +11,7 @@
 #include "src/Exchange/ExchangeText.h"
 #include "src/Exchange/Import.h"
 #include "src/Exchange/Pseudo.h"
+#include "src/XTexts/TranslationCheck.h"
 #include "tests/src/XTexts/StoreFixture.h"
 
 namespace {
@@ -132,7 +133,9 @@ TEST_P(FormatTest, ExportedTextsComeBackUnchanged) {
         ids.insert(unit.id);
         int index = std::stoi(unit.id.substr(4));
         EXPECT_EQ(unit.text, Cp1252ToUtf8(texts[index][1])) << unit.id;
-        EXPECT_EQ(unit.skipped, "") << unit.id;
+        // XLIFF marks the untranslated unit as new, which the import leaves out.
+        bool newUnit = GetParam() == std::string("xlf") && texts[index][1][0] == 0;
+        EXPECT_EQ(unit.skipped, newUnit ? "state \"new\"" : "") << unit.id;
     }
     EXPECT_EQ(ids.size(), std::size(texts));
     ImportReport report = PlanImport(*store, 1, file);
@@ -208,6 +211,11 @@ TEST(PseudoText, KeepsPlaceholdersAndGrowsByThePercentage) {
     EXPECT_EQ(pseudo.substr(0, 31), "[%d \xF6\x66 %s: %-5.2f%% \xF0\xF6\xF1\xE9\n\x8A\xE9\xE9 \\n");
     EXPECT_EQ(pseudo.size(), source.size() * 3 / 2);
     EXPECT_EQ(pseudo.back(), ']');
+    // Numbered arguments come out whole, as the translation check reads them.
+    std::string numbered = "%2$s has %1$d, %3$-5.1f%%";
+    pseudo = PseudoText(numbered, 30);
+    EXPECT_EQ(Placeholders(pseudo.c_str()), Placeholders(numbered.c_str()));
+    EXPECT_EQ(pseudo.substr(0, 8), "[%2$s h\xE5");
     std::string ten = "abcdefghij";
     EXPECT_EQ(PseudoText(ten, 100).size(), 20u);
     EXPECT_EQ(PseudoText(ten, 0).size(), 12u);  // the brackets at least

@@ -10,6 +10,8 @@ TEST(TranslationCheck, PlaceholdersAreReadWholeWithFlagsWidthAndPrecision) {
     // A percent sign before a space or a letter that converts nothing is text.
     EXPECT_EQ(Placeholders("100% sure, 3%"), std::vector<std::string>{});
     EXPECT_EQ(Placeholders("%%d"), std::vector<std::string>{"%%"});
+    EXPECT_EQ(Placeholders("%2$s: %1$-5d, %*3$d, %0$d"),
+              (std::vector<std::string>{"%2$s", "%1$-5d", "%*3$d"}));
 }
 
 TEST(TranslationCheck, PlaceholderDifferenceTable) {
@@ -35,6 +37,12 @@ TEST(TranslationCheck, PlaceholderDifferenceTable) {
         {"Une ligne", "Line 1\nLine 2", "0 line breaks instead of 1"},
         {"A\nB\nC", "A\nB", "2 line breaks instead of 1"},
         {"%s\n", "%d", "missing %d; extra %s; 1 line break instead of 0"},
+        // Numbered arguments may be taken in any order, each with its form.
+        {"%2$s a %1$d", "%d by %s", ""},
+        {"%2$s a %1$d", "%1$d by %2$s", ""},
+        {"%1$s a %2$d", "%d by %s", "order %1$s %2$d instead of %d %s"},
+        {"%1$d", "%1$d and %2$s", "missing %2$s"},
+        {"%1$d %2$d", "%d", "extra %2$d"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceholderDifference(c.text, c.reference), c.difference)
