@@ -117,13 +117,24 @@ int CommandImport(const std::string& projectPath, const std::string& language,
     ImportFile file;
     if (!ReadTranslationFile(filePath, file, &reason))
         return Unusable(reason);
-    if (!file.language.empty() && !DeclaresLanguage(file.language, run.lang))
+    if (file.units.empty()) {
+        std::fprintf(stderr, "scrivane-cli: %s: nothing to import (the file holds no texts)\n",
+                     filePath.c_str());
+        return CLI_PROBLEMS;
+    }
+    std::string languageName = ToTerminal(GetLanguageFile(run.lang));
+    LanguageMatch match = MatchLanguage(file, run.lang);
+    if (match == LanguageMatch::Other)
         return Unusable(filePath + ": the file is for language '" + file.language + "', not " +
-                        ToTerminal(GetLanguageFile(run.lang)));
+                        languageName);
+    if (match == LanguageMatch::None && options.count("--language-unchecked") == 0)
+        return Unusable(filePath + ": the file names no language; export it again, or give " +
+                        "--language-unchecked to import it into " + languageName + " all the same");
     ImportReport report = PlanImport(*run.project.store, run.lang, file);
+    // The summary first: a long report must not hide it.
+    std::printf("%s\n", ReportSummary(report).c_str());
     for (const std::string& line : ReportLines(report))
         std::printf("%s\n", line.c_str());
-    std::printf("%s\n", ReportSummary(report).c_str());
     bool dryRun = options.count("--dry-run") != 0;
     if (dryRun) {
         std::printf("dry run: nothing written\n");

@@ -59,15 +59,21 @@ const CommandInfo kCommands[] = {
      "--source=LANG"},
     {"export-csv", "PROJECT.ini LANG FILE [--source LANG]", 3,
      "Writes language LANG for translation as a CSV file (UTF-8 with a byte-order\n"
-     "mark) with the columns id, group, min, max, source and target.",
+     "mark) with the columns id, group, min, max, source, target and language\n"
+     "(the code of LANG, in every row).",
      "--source=LANG"},
-    {"import", "PROJECT.ini LANG FILE [--dry-run]", 3,
+    {"import", "PROJECT.ini LANG FILE [--dry-run] [--language-unchecked]", 3,
      "Reads the translations of FILE (.po, .xlf, .xliff or .csv) into language\n"
      "LANG, matched by identifier; no text or group is created or deleted. Prints\n"
-     "what changes, then saves the project. A text with a character that\n"
-     "Windows-1252 cannot hold is refused; the rest is imported. Exits with 1 when\n"
-     "a text was refused or an identifier is unknown. --dry-run only prints.",
-     "--dry-run"},
+     "a summary, then what changes, then saves the project. A text that the\n"
+     "project cannot keep as it is (a character Windows-1252 cannot hold, a\n"
+     "control character, a typed \\n or \\r) is refused; fuzzy PO entries and\n"
+     "XLIFF units still to translate or review are kept out; the rest is imported.\n"
+     "A file for another language is refused, and so is one that names no\n"
+     "language unless --language-unchecked is given. Exits with 1 when a text was\n"
+     "refused, an identifier is unknown, or the file holds no texts.\n"
+     "--dry-run only prints.",
+     "--dry-run --language-unchecked"},
     {"pseudo", "PROJECT.ini LANG [--percent N] [--source LANG]", 2,
      "Fills language LANG with a pseudo-translation of the source language (the\n"
      "project's first unless --source names another): accented look-alikes,\n"

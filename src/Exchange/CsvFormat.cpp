@@ -2,7 +2,7 @@
 
 #include <vector>
 
-const char* const kCsvHeadings[6] = {"id", "group", "min", "max", "source", "target"};
+const char* const kCsvHeadings[7] = {"id", "group", "min", "max", "source", "target", "language"};
 
 namespace {
 
@@ -107,10 +107,10 @@ bool IsBlank(const Record& record) {
 
 std::string CsvText(const ExchangeDocument& document) {
     std::string out = kBom;
-    AppendRecord(out, Record(kCsvHeadings, kCsvHeadings + 6));
+    AppendRecord(out, Record(kCsvHeadings, kCsvHeadings + 7));
     for (const ExchangeRow& row : document.rows) {
         AppendRecord(out, {row.id, row.group, std::to_string(row.min), std::to_string(row.max),
-                           row.source, row.translation});
+                           row.source, row.translation, document.language});
     }
     return out;
 }
@@ -133,10 +133,27 @@ bool ReadCsv(const std::string& bytes, ImportFile& file, std::string* problem) {
             *problem = "the first row does not name an id and a target (or translation) column";
         return false;
     }
+    int languageColumn = Column(records[0], {"language"});
+    size_t languageRow = 0;
     for (size_t r = 1; r < records.size(); r++) {
         const Record& record = records[r];
         if (IsBlank(record))
             continue;
+        // Rows may be sorted, filtered or pasted from another file: each
+        // names its language, and they must agree.
+        std::string language = languageColumn >= 0 && (size_t)languageColumn < record.size()
+                                   ? record[(size_t)languageColumn]
+                                   : "";
+        if (!language.empty() && file.language.empty()) {
+            file.language = language;
+            languageRow = r;
+        } else if (!language.empty() && language != file.language) {
+            if (problem)
+                *problem = "row " + std::to_string(r + 1) + " is for language '" + language +
+                           "', row " + std::to_string(languageRow + 1) + " for '" + file.language +
+                           "'";
+            return false;
+        }
         ImportUnit unit;
         unit.id = (size_t)idColumn < record.size() ? record[(size_t)idColumn] : "";
         if ((size_t)textColumn < record.size())

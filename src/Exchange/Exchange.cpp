@@ -1,13 +1,11 @@
 #include "src/Exchange/Exchange.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "PC/File/FileIO.h"
 #include "src/Exchange/CsvFormat.h"
 #include "src/Exchange/ExchangeText.h"
 #include "src/Exchange/PoFormat.h"
 #include "src/Exchange/XliffFormat.h"
+#include "src/XTexts/ReadRefusal.h"
 #include "src/XTexts/StorePaths.h"
 
 namespace {
@@ -20,12 +18,34 @@ std::string Extension(const std::string& path) {
     return AsciiLower(path.substr(dot + 1));
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// A translation file is a few megabytes even for a large game; a file far
+// beyond that is not one, and reading it would only exhaust memory.
+constexpr int kLargestTranslationFile = 256 << 20;
+
+// Reads path whole through the platform's file object, which looks at the
+// file's kind before opening it: a folder, FIFO, socket or device (a link to
+// /dev/zero included) is refused without being opened, so nothing blocks or
+// grows without end. An empty file gives no bytes. "" when read, else the
+// refusal naming the file.
+std::string ReadWhole(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    RFile file;
+    if (file.Open(path.c_str(), RFILE_READ) != 0) {
+        if (file.Fault() == RFILE_FAULT_EMPTY)
+            return "";
+        if (file.Fault() == RFILE_FAULT_MISSING)
+            return path + ": cannot be read (no such file)";
+        return FileFaultRefusal(path, file.Fault(), file.FaultErrno());
+    }
+    if (file.Size() > kLargestTranslationFile)
+        return path + ": is too large for a translation file (" +
+               std::to_string(file.Size() >> 20) + " MB; " +
+               std::to_string(kLargestTranslationFile >> 20) + " MB at most)";
+    bytes.resize((size_t)file.Size());
+    int got = file.Read(&bytes[0], file.Size());
+    if (got != file.Size() || file.Fault() != RFILE_FAULT_NONE)
+        return FileFaultRefusal(path, RFILE_FAULT_READ_ERROR, file.FaultErrno());
+    return "";
 }
 
 }  // namespace
@@ -44,6 +64,12 @@ ExchangeFormat FormatOfPath(const std::string& path) {
 bool ExportText(const XTexts& store, int lang, int source, ExchangeFormat format,
                 const std::string& project, std::string& out, std::string* problem) {
     ExchangeDocument document = BuildExchangeDocument(store, lang, source, project);
+    std::string refusal = ExportProblem(document);
+    if (!refusal.empty() && format != ExchangeFormat::Unknown) {
+        if (problem)
+            *problem = refusal;
+        return false;
+    }
     switch (format) {
         case ExchangeFormat::Po:
             return PoText(document, out, problem);
@@ -94,17 +120,26 @@ bool ReadTranslationFile(const std::string& path, ImportFile& file, std::string*
         return false;
     }
     std::string bytes;
-    if (!ReadWhole(path, bytes)) {
+    std::string refusal = ReadWhole(path, bytes);
+    if (!refusal.empty()) {
         if (problem)
-            *problem = path + ": cannot be read";
+            *problem = refusal;
         return false;
     }
-    if (format == ExchangeFormat::Po)
-        return ReadPo(path, file, problem);
+    file = ImportFile();
+    if (bytes.empty())
+        return true;
     std::string why;
-    bool read =
-        format == ExchangeFormat::Xliff ? ReadXliff(bytes, file, &why) : ReadCsv(bytes, file, &why);
+    bool read = format == ExchangeFormat::Po      ? ReadPo(bytes, file, &why)
+                : format == ExchangeFormat::Xliff ? ReadXliff(bytes, file, &why)
+                                                  : ReadCsv(bytes, file, &why);
     if (!read && problem)
         *problem = path + ": " + why;
     return read;
+}
+
+LanguageMatch MatchLanguage(const ImportFile& file, int lang) {
+    if (file.language.empty())
+        return LanguageMatch::None;
+    return DeclaresLanguage(file.language, lang) ? LanguageMatch::Matches : LanguageMatch::Other;
 }

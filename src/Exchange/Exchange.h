@@ -26,3 +26,7 @@ bool ExportTranslation(const XTexts& store, int lang, int source, ExchangeFormat
 // Reads a translated file in the format of its extension. False with
 // *problem (naming the file) when it cannot be read or understood.
 bool ReadTranslationFile(const std::string& path, ImportFile& file, std::string* problem);
+
+// Whether the language a read file declares is lang.
+enum class LanguageMatch { Matches, Other, None };
+LanguageMatch MatchLanguage(const ImportFile& file, int lang);

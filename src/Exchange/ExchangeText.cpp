@@ -1,8 +1,10 @@
 #include "src/Exchange/ExchangeText.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "src/Encoding.h"
+#include "src/XTexts/EscapeText.h"
 #include "src/XTexts/GroupedTexts.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/XTexts.h"
@@ -28,7 +30,47 @@ std::string PrimarySubtag(const std::string& code) {
     return AsciiLower(code.substr(0, code.find_first_of("-_@.")));
 }
 
+std::string CodePoint(char c) {
+    char code[16];
+    std::snprintf(code, sizeof(code), "U+%04X", (unsigned)(unsigned char)c);
+    return code;
+}
+
+// Names in a list of problems: the first ten, then how many more.
+std::string NameList(const std::vector<std::string>& names) {
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < 10; i++)
+        list += (i ? ", " : "") + names[i];
+    if (names.size() > 10)
+        list += " and " + std::to_string(names.size() - 10) + " more";
+    return list;
+}
+
 }  // namespace
+
+char ControlCharacter(const std::string& text) {
+    for (char c : text) {
+        if ((unsigned char)c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return c;
+    }
+    return 0;
+}
+
+std::string StoreKeepProblem(const std::string& text) {
+    if (char control = ControlCharacter(text))
+        return "holds the control character " + CodePoint(control) +
+               ", which the project's files cannot keep";
+    // The files write line breaks as backslash sequences and escape nothing
+    // else: a text that holds such a sequence as typed would come back with a
+    // line break in its place.
+    std::string escaped = EscapeText(text.c_str());
+    if (UnescapeText(escaped.c_str()) == text)
+        return "";
+    size_t at = text.find("\\n") < text.find("\\r") ? text.find("\\n") : text.find("\\r");
+    return std::string("holds \"\\") + text[at + 1] +
+           "\" as typed, which the project's files read back as a " +
+           (text[at + 1] == 'n' ? "line break" : "carriage return");
+}
 
 std::string AsciiLower(std::string text) {
     for (char& c : text) {
@@ -116,6 +158,27 @@ ExchangeDocument BuildExchangeDocument(const XTexts& store, int lang, int source
         }
     }
     return document;
+}
+
+std::string ExportProblem(const ExchangeDocument& document) {
+    std::unordered_map<std::string, int> occurrences;
+    std::vector<std::string> repeated;
+    std::vector<std::string> controls;
+    for (const ExchangeRow& row : document.rows) {
+        if (++occurrences[row.id] == 2)
+            repeated.push_back(row.id);
+        if (char control = ControlCharacter(row.translation))
+            controls.push_back(row.id + " (translation, " + CodePoint(control) + ")");
+        else if ((control = ControlCharacter(row.source)))
+            controls.push_back(row.id + " (source, " + CodePoint(control) + ")");
+    }
+    if (!repeated.empty())
+        return "not written: identifiers occur more than once in the project: " +
+               NameList(repeated) + "; give each text an identifier of its own";
+    if (!controls.empty())
+        return "not written: texts hold control characters the file cannot carry: " +
+               NameList(controls) + "; remove them in the editor";
+    return "";
 }
 
 std::string GroupComment(const ExchangeRow& row) {

@@ -15,6 +15,16 @@ std::string Cp1252ToUtf8(const std::string& bytes);
 // UTF-8 or holds a character Windows-1252 has no place for.
 bool Utf8ToCp1252(const std::string& utf8, std::string& out, std::string* why);
 
+// The first character below 0x20 other than tab, line feed and carriage
+// return in text, or 0: XML cannot hold one, and a project file would not
+// keep it.
+char ControlCharacter(const std::string& text);
+// Why the store cannot keep text (Windows-1252 bytes as they are to be
+// stored) so that it reads back as it is: a control character, or a
+// backslash sequence the files' escaping reads back as a line break. ""
+// when it can.
+std::string StoreKeepProblem(const std::string& text);
+
 // text with its ASCII letters in lower case.
 std::string AsciiLower(std::string text);
 
@@ -53,6 +63,12 @@ struct ExchangeDocument {
 // and source text from language source.
 ExchangeDocument BuildExchangeDocument(const XTexts& store, int lang, int source,
                                        const std::string& project);
+
+// Why document cannot be written for translation, or "": identifiers that
+// occur more than once (the import could not tell their texts apart, and
+// gettext refuses such a file), or texts with control characters (which
+// XML cannot hold and the import would refuse).
+std::string ExportProblem(const ExchangeDocument& document);
 
 // "group Menu", then ", min N" and ", max N" for the limits that are set.
 std::string GroupComment(const ExchangeRow& row);

@@ -66,6 +66,12 @@ ImportLine PlanUnit(const XTexts& store, int lang, const ImportUnit& unit,
         return line;
     }
     bytes = AsStored(bytes);
+    std::string keepProblem = StoreKeepProblem(bytes);
+    if (!keepProblem.empty()) {
+        line.outcome = ImportOutcome::Refused;
+        line.why = keepProblem;
+        return line;
+    }
     if (bytes == entry.Text(lang)) {
         line.outcome = ImportOutcome::Unchanged;
         return line;

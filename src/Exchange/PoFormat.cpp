@@ -1,7 +1,6 @@
 #include "src/Exchange/PoFormat.h"
 
 #include <gettext-po.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <csetjmp>
@@ -10,10 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+
+#include "PC/File/MemoryFile.h"
 
 namespace {
 
@@ -118,18 +115,6 @@ void Insert(po_message_iterator_t iterator, const char* context, const std::stri
     po_message_insert(iterator, message);
 }
 
-// A private temporary file for the library to write into.
-std::string TemporaryPath() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "scrivane-po-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    int handle = mkstemp(buffer.data());
-    if (handle < 0)
-        return "";
-    close(handle);
-    return buffer.data();
-}
-
 std::string Field(const char* header, const char* name) {
     if (header == nullptr)
         return "";
@@ -198,31 +183,35 @@ bool PoText(const ExchangeDocument& document, std::string& out, std::string* pro
         Insert(iterator, row.id.c_str(), row.source, row.translation,
                row.inGroup ? GroupComment(row) : "");
     po_message_iterator_free(iterator);
-    std::string path = TemporaryPath();
-    bool written = !path.empty() && GuardedWrite(po, path.c_str());
+    // The library writes only to a named file: a file in memory, so that no
+    // temporary folder is needed.
+    MemoryFile memory;
+    bool written = memory.IsOpen() && GuardedWrite(po, memory.Path().c_str());
     FreeFile(po);
-    if (written) {
-        std::ifstream in(path, std::ios::binary);
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        written = !in.bad();
-    }
-    if (!path.empty())
-        std::remove(path.c_str());
+    written = written && memory.ReadAll(out);
     if (!written && problem)
         *problem = gFirstError[0] ? gFirstError : "the PO text could not be made";
     return written;
 }
 
-bool ReadPo(const std::string& path, ImportFile& file, std::string* problem) {
+bool ReadPo(const std::string& bytes, ImportFile& file, std::string* problem) {
     file = ImportFile();
-    po_file_t po = GuardedRead(path.c_str());
+    // The library reads only from a named file: it is given the bytes already
+    // read and checked, through a file in memory.
+    MemoryFile memory;
+    if (!memory.Assign(bytes)) {
+        if (problem)
+            *problem = "could not be handed to the PO reader";
+        return false;
+    }
+    po_file_t po = GuardedRead(memory.Path().c_str());
     if (po == nullptr || gErrorCount != 0) {
         // After a fatal error the library's state is not safe to free; after
         // a plain error it is.
         if (po != nullptr)
             FreeFile(po);
         if (problem)
-            *problem = path + ": not a readable PO file (" + gFirstError + ")";
+            *problem = std::string("not a readable PO file (") + gFirstError + ")";
         return false;
     }
     // The library hands out a copy of the header, ours to free.
@@ -233,7 +222,7 @@ bool ReadPo(const std::string& path, ImportFile& file, std::string* problem) {
     if (!ReadableCharset(charset)) {
         FreeFile(po);
         if (problem)
-            *problem = path + ": the PO file is in " + charset + "; only UTF-8 is read";
+            *problem = "the PO file is in " + charset + "; only UTF-8 is read";
         return false;
     }
     ReadMessages(po, file);

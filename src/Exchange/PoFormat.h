@@ -10,6 +10,6 @@
 
 // The whole PO file; false with *problem set when the library failed.
 bool PoText(const ExchangeDocument& document, std::string& out, std::string* problem);
-// Reads the PO file at path; false with *problem set when it cannot be read,
-// is not a PO file, or is in another charset than UTF-8.
-bool ReadPo(const std::string& path, ImportFile& file, std::string* problem);
+// Reads a PO file from its bytes; false with *problem set when it is not a
+// PO file or is in another charset than UTF-8.
+bool ReadPo(const std::string& bytes, ImportFile& file, std::string* problem);

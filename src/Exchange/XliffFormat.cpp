@@ -18,9 +18,14 @@ void AddUnit(pugi::xml_node parent, const ExchangeRow& row) {
         unit.append_attribute("maxwidth") = row.max;
         unit.append_attribute("size-unit") = "char";
     }
+    // Translation tools take a unit without approved="yes" for one still to
+    // be reviewed; an empty one is new.
+    bool translated = !row.translation.empty();
+    if (translated)
+        unit.append_attribute("approved") = "yes";
     unit.append_child("source").text() = row.source.c_str();
     pugi::xml_node target = unit.append_child("target");
-    target.append_attribute("state") = row.translation.empty() ? "needs-translation" : "translated";
+    target.append_attribute("state") = translated ? "translated" : "new";
     target.text() = row.translation.c_str();
     if (row.min != 0)
         unit.append_child("note").text() =
@@ -54,6 +59,18 @@ bool PlainText(const pugi::xml_node& node, std::string& text) {
     return true;
 }
 
+// Why a unit's target is not final, or "": a state that asks for
+// translation or review (what CAT tools write for untranslated units, often
+// with the source text copied into the target), or a unit not approved.
+std::string NotFinal(const pugi::xml_node& unit, const pugi::xml_node& target) {
+    std::string state = target.attribute("state").value();
+    if (state == "new" || state.compare(0, 6, "needs-") == 0)
+        return "state \"" + state + "\"";
+    if (std::strcmp(unit.attribute("approved").value(), "no") == 0)
+        return "not approved";
+    return "";
+}
+
 void ReadUnits(const pugi::xml_node& parent, ImportFile& file) {
     for (pugi::xml_node child : parent.children()) {
         if (child.type() != pugi::node_element)
@@ -72,6 +89,8 @@ void ReadUnits(const pugi::xml_node& parent, ImportFile& file) {
             unit.skipped = "no target";
         else if (!PlainText(target, unit.text))
             unit.skipped = "target holds markup";
+        else
+            unit.skipped = NotFinal(child, target);
         file.units.push_back(unit);
     }
 }
@@ -124,19 +143,36 @@ std::string XliffText(const ExchangeDocument& document) {
 bool ReadXliff(const std::string& bytes, ImportFile& file, std::string* problem) {
     file = ImportFile();
     pugi::xml_document xml;
-    pugi::xml_parse_result parsed =
-        xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata,
-                        pugi::encoding_auto);
+    // Document type declarations are parsed, to be refused: their entities
+    // would be left in the texts as written.
+    pugi::xml_parse_result parsed = xml.load_buffer(
+        bytes.data(), bytes.size(),
+        pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype, pugi::encoding_auto);
     if (!parsed) {
         if (problem)
             *problem = std::string("not well-formed XML (") + parsed.description() + " at byte " +
                        std::to_string(parsed.offset) + ")";
         return false;
     }
+    for (pugi::xml_node node : xml.children()) {
+        if (node.type() == pugi::node_doctype) {
+            if (problem)
+                *problem =
+                    "holds a document type declaration (<!DOCTYPE>), which the import does not "
+                    "read; remove it";
+            return false;
+        }
+    }
     pugi::xml_node root = xml.document_element();
     if (std::strcmp(LocalName(root), "xliff") != 0) {
         if (problem)
             *problem = "not an XLIFF file (the root element is not <xliff>)";
+        return false;
+    }
+    std::string version = root.attribute("version").value();
+    if (!version.empty() && version.compare(0, 2, "1.") != 0) {
+        if (problem)
+            *problem = "is XLIFF " + version + "; only XLIFF 1.2 is read (export it as XLIFF 1.2)";
         return false;
     }
     for (pugi::xml_node fileNode : root.children()) {

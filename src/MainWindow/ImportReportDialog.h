@@ -1,6 +1,7 @@
-// The report of an import, shown before anything changes in the store: what
-// would be updated, refused, unknown or kept, and the summary. "Import and
-// Save" applies it; "Cancel" leaves the project as it is.
+// The report of an import, shown before anything changes in the store: the
+// summary, then what would be updated, refused, unknown or kept. "Import and
+// Save" applies it; "Cancel" (also Enter and Escape) leaves the project as it
+// is.
 #pragma once
 
 #include <wx/dialog.h>
@@ -14,7 +15,7 @@ public:
     ImportReportDialog(wxWindow* parent, const ImportReport& report, const wxString& file,
                        const wxString& language);
 
-    // The report as shown, one line per entry, then the summary.
+    // The report as shown: the summary, then one line per entry.
     wxString GetReportText() const;
     // Whether "Import and Save" is offered (something would be updated).
     bool CanImport() const;

@@ -35,6 +35,50 @@ std::string ProjectName(const wxString& projectPath) {
     return std::string(wxFileName(projectPath).GetName().utf8_str());
 }
 
+// Whether the file's language lets it go into lang: a file for another
+// language is refused; one that names none goes in only when the user says
+// so (No is the default answer).
+bool ImportsIntoLanguage(wxWindow* parent, const ImportFile& translated, const wxString& file,
+                         int lang) {
+    wxString language = Cp1252ToWx(GetLanguageName(lang));
+    switch (MatchLanguage(translated, lang)) {
+        case LanguageMatch::Matches:
+            return true;
+        case LanguageMatch::Other:
+            ShowProblem(parent, kImportCaption,
+                        wxString::Format("\"%s\" is a file for the language '%s', not %s.", file,
+                                         wxString::FromUTF8(translated.language), language));
+            return false;
+        case LanguageMatch::None:
+            break;
+    }
+    wxString question = wxString::Format(
+        "\"%s\" does not name its language.\n\nImport it into %s all the same?", file, language);
+    return wxMessageBox(question, kImportCaption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                        parent) == wxYES;
+}
+
+// Shows what importing the file would do and, once confirmed, imports and
+// saves.
+void ShowImportReport(MainWindow* window, const ImportFile& translated, const wxString& file,
+                      int lang) {
+    wxString language = Cp1252ToWx(GetLanguageName(lang));
+    ImportReport report = PlanImport(*window->m_store, lang, translated);
+    ImportReportDialog dialog(window, report, file, language);
+    if (dialog.ShowModal() != wxID_OK || !dialog.CanImport())
+        return;
+    int changed = ApplyImport(*window->m_store, lang, report);
+    RString failed;
+    if (window->m_store->Save(&failed))
+        window->SetStatusText(
+            wxString::Format("Imported %d translations into %s and saved", changed, language));
+    else
+        ShowProblem(window, kImportCaption,
+                    wxString::Format("The translations could not be saved: \"%s\" could not be "
+                                     "written.",
+                                     PathText(failed.c_str())));
+}
+
 }  // namespace
 
 bool MainWindow::AskTranslationFile(const wxString& message, long style, wxString* chosen) {
@@ -141,30 +185,14 @@ void MainWindow::ImportTranslations(const wxString& projectPath) {
         CloseExchangeProject();
         return;
     }
-    wxString language = Cp1252ToWx(GetLanguageName(lang));
     ImportFile translated;
     std::string problem;
-    if (!ReadTranslationFile(PathBytes(file), translated, &problem)) {
+    if (!ReadTranslationFile(PathBytes(file), translated, &problem))
         ShowProblem(this, kImportCaption, PathText(problem));
-    } else if (!translated.language.empty() && !DeclaresLanguage(translated.language, lang)) {
+    else if (translated.units.empty())
         ShowProblem(this, kImportCaption,
-                    wxString::Format("\"%s\" is a file for the language '%s', not %s.", file,
-                                     wxString::FromUTF8(translated.language), language));
-    } else {
-        ImportReport report = PlanImport(*m_store, lang, translated);
-        ImportReportDialog dialog(this, report, file, language);
-        if (dialog.ShowModal() == wxID_OK && dialog.CanImport()) {
-            int changed = ApplyImport(*m_store, lang, report);
-            RString failed;
-            if (m_store->Save(&failed))
-                SetStatusText(wxString::Format("Imported %d translations into %s and saved",
-                                               changed, language));
-            else
-                ShowProblem(this, kImportCaption,
-                            wxString::Format("The translations could not be saved: \"%s\" could "
-                                             "not be written.",
-                                             PathText(failed.c_str())));
-        }
-    }
+                    wxString::Format("\"%s\" holds no texts: nothing to import.", file));
+    else if (ImportsIntoLanguage(this, translated, file, lang))
+        ShowImportReport(this, translated, file, lang);
     CloseExchangeProject();
 }

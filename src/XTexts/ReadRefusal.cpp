@@ -17,8 +17,10 @@ std::string CodePoint(uint32_t c) {
     return text;
 }
 
-std::string FaultRefusal(const std::string& path, const RDbReadReport& read) {
-    switch (read.fault) {
+}  // namespace
+
+std::string FileFaultRefusal(const std::string& path, int fault, int faultErrno) {
+    switch (fault) {
         case RFILE_FAULT_NOT_FILE:
             return path +
                    ": is not a regular file (a folder, FIFO, socket or device); put the "
@@ -28,16 +30,22 @@ std::string FaultRefusal(const std::string& path, const RDbReadReport& read) {
                    ": is a link to a file that does not exist; restore the file or "
                    "remove the link";
         case RFILE_FAULT_UNREADABLE:
-            return path + ": cannot be read" + SystemError(read.faultErrno) +
+            return path + ": cannot be read" + SystemError(faultErrno) +
                    "; give the program permission to read it";
         case RFILE_FAULT_TOO_LARGE:
             return path + ": is too large to be read (2 GB at most)";
         case RFILE_FAULT_READ_ERROR:
-            return path + ": could not be read to its end" + SystemError(read.faultErrno) +
+            return path + ": could not be read to its end" + SystemError(faultErrno) +
                    "; check the disk and open the project again";
         default:
             return "";
     }
+}
+
+namespace {
+
+std::string FaultRefusal(const std::string& path, const RDbReadReport& read) {
+    return FileFaultRefusal(path, read.fault, read.faultErrno);
 }
 
 std::string ContentRefusal(const std::string& path, const RDbReadReport& read) {

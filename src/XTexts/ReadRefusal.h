@@ -16,6 +16,11 @@ class RDb;
 // hold, hold a zero byte, or break lines with lone carriage returns.
 std::string ReadRefusal(const std::string& path, const RDb& db);
 
+// The refusal of a file whose open or read stopped with fault (an
+// RFileFault) and the system's error number faultErrno; "" for no fault, a
+// missing or an empty file.
+std::string FileFaultRefusal(const std::string& path, int fault, int faultErrno);
+
 // After a read that ReadRefusal accepted: "" unless the file holds key lines
 // outside FILE_INFO but none of the sections the reader looks for (so what
 // it holds would be dropped), else the refusal naming those sections.

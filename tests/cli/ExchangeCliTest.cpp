@@ -63,6 +63,18 @@ lines = sorted(hx(u.getid().split('\x04')[-1]) + ' ' + hx(u.source) + ' ' + hx(u
 print('\n'.join(lines))
 )";
 
+// How translate-toolkit's XLIFF reader takes the units' states.
+const char* const kToolkitStates = R"(
+import sys
+from translate.storage import xliff
+units = [u for u in xliff.xlifffile.parsefile(sys.argv[1]).units if not u.isheader()]
+fuzzy = sum(1 for u in units if u.isfuzzy())
+done = sum(1 for u in units if u.istranslated())
+names = [u.getcontext() or u.xmlelement.get('resname') for u in units]
+first = 'MENU_START' if 'MENU_START' in names else names[0]
+print('%d units, %d fuzzy, %d translated, contexts %s ...' % (len(units), fuzzy, done, first))
+)";
+
 // Each editor sets MENU_QUIT to "Sortir" and GEN_LOAD_FAILED to a text with
 // a line break, quotes and a comma, and writes the file back in place.
 const char* const kPoEditor = R"(
@@ -154,9 +166,8 @@ TEST_P(ExchangeRoundTrip, UnchangedImportWritesNothingAndTwoEditsChangeTwoTexts)
     run = RunTool(dir.Path(), {"import", "Demo.ini", "French", format.file});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out,
-              "MENU_QUIT: updated\nGEN_LOAD_FAILED: updated\n"
               "2 updated, 34 unchanged, 0 unknown, 0 refused, 0 kept, 0 outside their group's "
-              "limits\nsaved Demo.ini\n");
+              "limits\nMENU_QUIT: updated\nGEN_LOAD_FAILED: updated\nsaved Demo.ini\n");
 
     // The save rewrites every file: only French.ini differs, and in exactly
     // those two lines.
@@ -213,8 +224,26 @@ TEST_F(ExchangeCliTest, ExportsAreReadByIndependentReaders) {
         EXPECT_EQ(read.exit, 0) << read.err;
         EXPECT_EQ(Lines(read.out), expected) << file;
     }
-    EXPECT_EQ(ReadBytes(dir / "fr.csv").substr(0, 47),
-              "\xEF\xBB\xBF\"id\",\"group\",\"min\",\"max\",\"source\",\"target\"\r\n");
+    std::string csv = ReadBytes(dir / "fr.csv");
+    EXPECT_EQ(
+        csv.substr(0, 58),
+        "\xEF\xBB\xBF\"id\",\"group\",\"min\",\"max\",\"source\",\"target\",\"language\"\r\n");
+    EXPECT_NE(csv.find("\"MENU_START\",\"Menu\",\"0\",\"24\",\"Start Game\",\"D\xC3\xA9marrer la "
+                       "partie\",\"fr\"\r\n"),
+              std::string::npos);
+
+    // translate-toolkit takes the translated units as final, the empty ones as
+    // still to do, and names them by identifier.
+    ToolRun units = RunPython(dir.Path(), kToolkitStates, {"fr.xlf"});
+    EXPECT_EQ(units.exit, 0) << units.err;
+    EXPECT_EQ(units.out, "36 units, 0 fuzzy, 36 translated, contexts MENU_START ...\n");
+    ToolRun converted = RunProgram(dir.Path(), "xliff2po", {"fr.xlf", "back.po"});
+    EXPECT_EQ(converted.exit, 0) << converted.err;
+    std::string back = ReadBytes(dir / "back.po");
+    // Only the header xliff2po makes up is fuzzy.
+    EXPECT_EQ(back.rfind("#, fuzzy"), 0u) << back;
+    EXPECT_EQ(back.find("#, fuzzy\nmsgid \"\"\n"), 0u) << back;
+    EXPECT_NE(back.find("msgstr \"D\xC3\xA9marrer la partie\""), std::string::npos);
 }
 
 TEST_F(ExchangeCliTest, ImportRefusesAFileForAnotherLanguageAndExitsWithOneOnRejects) {
@@ -225,14 +254,15 @@ TEST_F(ExchangeCliTest, ImportRefusesAFileForAnotherLanguageAndExitsWithOneOnRej
     EXPECT_EQ(run.err, "scrivane-cli: de.po: the file is for language 'de', not French\n");
 
     WriteBytes(dir / "fr.csv",
-               "id,target\r\nMENU_QUIT,Sortir\r\nNO_SUCH_TEXT,x\r\nHUD_SCORE,\xE2\x98\x85\r\n");
+               "id,target,language\r\nMENU_QUIT,Sortir,fr\r\nNO_SUCH_TEXT,x,fr\r\n"
+               "HUD_SCORE,\xE2\x98\x85,fr\r\n");
     run = RunTool(dir.Path(), {"import", "Demo.ini", "French", "fr.csv", "--dry-run"});
     EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(run.out,
-              "MENU_QUIT: updated\nNO_SUCH_TEXT: unknown identifier\n"
-              "HUD_SCORE: refused (character U+2605 has no place in Windows-1252)\n"
               "1 updated, 0 unchanged, 1 unknown, 1 refused, 0 kept, 0 outside their group's "
-              "limits\ndry run: nothing written\n");
+              "limits\nMENU_QUIT: updated\nNO_SUCH_TEXT: unknown identifier\n"
+              "HUD_SCORE: refused (character U+2605 has no place in Windows-1252)\n"
+              "dry run: nothing written\n");
     EXPECT_EQ(Snapshot(dir / "Demo"), before);
 
     run = RunTool(dir.Path(), {"import", "Demo.ini", "French", "fr.csv"});

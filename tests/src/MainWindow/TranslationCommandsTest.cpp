@@ -3,6 +3,7 @@
 // window's seams and the language choices and the import report through
 // wxTEST_DIALOG.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/testing.h>
@@ -122,16 +123,17 @@ TEST_F(TranslationCommandsTest, ExportWritesTheChosenLanguageAgainstTheChosenSou
 TEST_F(TranslationCommandsTest, ImportShowsTheReportAndSavesOnlyWhenConfirmed) {
     window->translation = fixture.folder + "/fr.csv";
     std::ofstream(fixture.folder + "/fr.csv", std::ios::binary)
-        << "id,target\r\nTXT_START,Lancer\r\nTXT_QUIT,Quitter le jeu maintenant\r\nNOPE,x\r\n";
+        << "id,target,language\r\nTXT_START,Lancer,French\r\n"
+           "TXT_QUIT,Quitter le jeu maintenant,French\r\nNOPE,x,French\r\n";
     std::string before = French();
     wxString shown;
     wxTEST_DIALOG(Menu(ID_IMPORT_TRANSLATIONS), ExpectChoice(1), ExpectReport(wxID_CANCEL, &shown));
     EXPECT_EQ(shown,
+              "2 updated, 0 unchanged, 1 unknown, 0 refused, 0 kept, 1 outside their group's "
+              "limits\n"
               "TXT_START: updated\nTXT_QUIT: updated\n"
               "TXT_QUIT: now outside its group's limits (25 characters, max 12 of group 'Menu')\n"
-              "NOPE: unknown identifier\n"
-              "2 updated, 0 unchanged, 1 unknown, 0 refused, 0 kept, 1 outside their group's "
-              "limits");
+              "NOPE: unknown identifier");
     EXPECT_EQ(French(), before);
     EXPECT_EQ(window->m_store, nullptr);
 
@@ -158,6 +160,48 @@ TEST_F(TranslationCommandsTest, AFileForAnotherLanguageIsRefusedBeforeAnyReport)
     EXPECT_EQ(caption, "Import translations");
     EXPECT_NE(message.Find("for the language 'English'"), wxNOT_FOUND) << message;
     EXPECT_EQ(French(), before);
+}
+
+TEST_F(TranslationCommandsTest, AFileWithoutLanguageGoesInOnlyWhenTheUserSaysSo) {
+    window->translation = fixture.folder + "/old.csv";
+    std::ofstream(fixture.folder + "/old.csv", std::ios::binary)
+        << "id,target\r\nTXT_QUIT,Quitter\r\n";
+    std::string before = French();
+    wxString caption, message, shown;
+    long style = 0;
+    wxTEST_DIALOG(Menu(ID_IMPORT_TRANSLATIONS), ExpectChoice(1),
+                  ExpectMessage(wxID_NO, &caption, &message, &style));
+    EXPECT_NE(message.Find("does not name its language"), wxNOT_FOUND) << message;
+    EXPECT_TRUE(style & wxNO_DEFAULT);
+    EXPECT_EQ(French(), before);
+
+    wxTEST_DIALOG(Menu(ID_IMPORT_TRANSLATIONS), ExpectChoice(1),
+                  ExpectMessage(wxID_YES, &caption, &message), ExpectReport(wxID_OK, &shown));
+    EXPECT_NE(French().find("TXT_QUIT,35=Quitter\r\n"), std::string::npos) << French();
+}
+
+TEST_F(TranslationCommandsTest, FilesThatAreNoTranslationsAreRefusedWithAMessage) {
+    struct Case {
+        const char* name;
+        const char* message;  // a part of it
+    };
+    const Case cases[] = {
+        {"fifo.po", "fifo.po: is not a regular file"},
+        {"folder.xlf", "folder.xlf: is not a regular file"},
+        {"empty.csv", "holds no texts: nothing to import"},
+    };
+    ASSERT_EQ(mkfifo((fixture.folder + "/fifo.po").c_str(), 0644), 0);
+    wxMkdir(fixture.folder + "/folder.xlf");
+    std::ofstream(fixture.folder + "/empty.csv", std::ios::binary) << "";
+    std::string before = French();
+    for (const Case& c : cases) {
+        window->translation = fixture.folder + "/" + c.name;
+        wxString caption, message;
+        wxTEST_DIALOG(Menu(ID_IMPORT_TRANSLATIONS), ExpectChoice(1),
+                      ExpectMessage(wxID_OK, &caption, &message));
+        EXPECT_NE(message.Find(c.message), wxNOT_FOUND) << message;
+        EXPECT_EQ(French(), before);
+    }
 }
 
 }  // namespace
