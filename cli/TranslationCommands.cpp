@@ -99,9 +99,12 @@ int CommandExportTranslation(const std::string& projectPath, const std::string& 
     std::string reason = Prepare(projectPath, language, options, run);
     if (!reason.empty())
         return Unusable(reason);
+    std::vector<std::string> notes;
     if (!ExportTranslation(*run.project.store, run.lang, run.source, FormatNamed(format), filePath,
-                           ProjectName(projectPath), &reason))
+                           ProjectName(projectPath), &reason, &notes))
         return Unusable(reason);
+    for (const std::string& note : notes)
+        std::printf("%s\n", note.c_str());
     std::printf("wrote %d texts of %s (source %s) into %s\n", run.project.store->m_entries.Count(),
                 ToTerminal(GetLanguageFile(run.lang)).c_str(),
                 ToTerminal(GetLanguageFile(run.source)).c_str(), filePath.c_str());

@@ -62,7 +62,8 @@ ExchangeFormat FormatOfPath(const std::string& path) {
 }
 
 bool ExportText(const XTexts& store, int lang, int source, ExchangeFormat format,
-                const std::string& project, std::string& out, std::string* problem) {
+                const std::string& project, std::string& out, std::string* problem,
+                std::vector<std::string>* notes) {
     ExchangeDocument document = BuildExchangeDocument(store, lang, source, project);
     std::string refusal = ExportProblem(document);
     if (!refusal.empty() && format != ExchangeFormat::Unknown) {
@@ -72,7 +73,7 @@ bool ExportText(const XTexts& store, int lang, int source, ExchangeFormat format
     }
     switch (format) {
         case ExchangeFormat::Po:
-            return PoText(document, out, problem);
+            return PoText(document, out, problem, notes);
         case ExchangeFormat::Xliff:
             out = XliffText(document);
             return true;
@@ -88,14 +89,15 @@ bool ExportText(const XTexts& store, int lang, int source, ExchangeFormat format
 }
 
 bool ExportTranslation(const XTexts& store, int lang, int source, ExchangeFormat format,
-                       const std::string& path, const std::string& project, std::string* problem) {
+                       const std::string& path, const std::string& project, std::string* problem,
+                       std::vector<std::string>* notes) {
     if (!IsUsablePath(path.c_str())) {
         if (problem)
             *problem = PathTooLongProblem(path.c_str());
         return false;
     }
     std::string text;
-    if (!ExportText(store, lang, source, format, project, text, problem)) {
+    if (!ExportText(store, lang, source, format, project, text, problem, notes)) {
         if (problem)
             *problem = path + ": " + *problem;
         return false;

@@ -103,8 +103,19 @@ std::string HeaderText(const ExchangeDocument& document) {
            "X-Generator: Scrivane\n";
 }
 
-void Insert(po_message_iterator_t iterator, const char* context, const std::string& msgid,
-            const std::string& msgstr, const std::string& comment) {
+// gettext refuses a translated message unless msgid and msgstr both begin,
+// and both end, with a line break or neither does.
+bool LineBreakEndsDiffer(const std::string& source, const std::string& translation) {
+    if (translation.empty())
+        return false;
+    bool sourceBegins = !source.empty() && source.front() == '\n';
+    bool sourceEnds = !source.empty() && source.back() == '\n';
+    return sourceBegins != (translation.front() == '\n') ||
+           sourceEnds != (translation.back() == '\n');
+}
+
+po_message_t Insert(po_message_iterator_t iterator, const char* context, const std::string& msgid,
+                    const std::string& msgstr, const std::string& comment) {
     po_message_t message = po_message_create();
     if (context != nullptr)
         po_message_set_msgctxt(message, context);
@@ -113,6 +124,7 @@ void Insert(po_message_iterator_t iterator, const char* context, const std::stri
     if (!comment.empty())
         po_message_set_extracted_comments(message, comment.c_str());
     po_message_insert(iterator, message);
+    return message;
 }
 
 std::string Field(const char* header, const char* name) {
@@ -175,13 +187,24 @@ void ReadMessages(po_file_t po, ImportFile& file) {
 
 }  // namespace
 
-bool PoText(const ExchangeDocument& document, std::string& out, std::string* problem) {
+bool PoText(const ExchangeDocument& document, std::string& out, std::string* problem,
+            std::vector<std::string>* notes) {
     po_file_t po = po_file_create();
     po_message_iterator_t iterator = po_message_iterator(po, nullptr);
     Insert(iterator, nullptr, "", HeaderText(document), "");
-    for (const ExchangeRow& row : document.rows)
-        Insert(iterator, row.id.c_str(), row.source, row.translation,
-               row.inGroup ? GroupComment(row) : "");
+    for (const ExchangeRow& row : document.rows) {
+        po_message_t message = Insert(iterator, row.id.c_str(), row.source, row.translation,
+                                      row.inGroup ? GroupComment(row) : "");
+        // A fuzzy message is not held to that rule: the translator sees it
+        // to review, and the import keeps it out until it is.
+        if (LineBreakEndsDiffer(row.source, row.translation)) {
+            po_message_set_fuzzy(message, 1);
+            if (notes)
+                notes->push_back(row.id +
+                                 ": marked fuzzy (a line break begins or ends only one of source "
+                                 "and translation, which gettext refuses in a final entry)");
+        }
+    }
     po_message_iterator_free(iterator);
     // The library writes only to a named file: a file in memory, so that no
     // temporary folder is needed.

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "src/Exchange/ExchangeText.h"
 #include "src/Exchange/ImportFile.h"
 
-// The whole PO file; false with *problem set when the library failed.
-bool PoText(const ExchangeDocument& document, std::string& out, std::string* problem);
+// The whole PO file; false with *problem set when the library failed. A
+// message gettext would refuse as translated (a line break at the start or
+// end of only one of source and translation) is marked fuzzy, with a line
+// in *notes.
+bool PoText(const ExchangeDocument& document, std::string& out, std::string* problem,
+            std::vector<std::string>* notes);
 // Reads a PO file from its bytes; false with *problem set when it is not a
 // PO file or is in another charset than UTF-8.
 bool ReadPo(const std::string& bytes, ImportFile& file, std::string* problem);

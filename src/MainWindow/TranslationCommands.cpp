@@ -160,14 +160,19 @@ void MainWindow::ExportForTranslation(const wxString& projectPath) {
         return;
     }
     std::string problem;
+    std::vector<std::string> notes;
     std::string target = PathBytes(file);
     ExchangeFormat format = FormatOfPath(target);
     if (format == ExchangeFormat::Unknown)
         problem = "The file name must end in .po, .xlf, .xliff or .csv.";
     else
         ExportTranslation(*m_store, lang, source, format, target, ProjectName(projectPath),
-                          &problem);
-    if (problem.empty())
+                          &problem, &notes);
+    if (problem.empty() && !notes.empty())
+        SetStatusText(wxString::Format("Exported %d texts of %s to %s; %d marked fuzzy for review",
+                                       m_store->m_entries.Count(),
+                                       Cp1252ToWx(GetLanguageName(lang)), file, (int)notes.size()));
+    else if (problem.empty())
         SetStatusText(wxString::Format("Exported %d texts of %s to %s", m_store->m_entries.Count(),
                                        Cp1252ToWx(GetLanguageName(lang)), file));
     else

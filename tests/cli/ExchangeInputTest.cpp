@@ -263,15 +263,25 @@ TEST_F(ExchangeInputTest, ExportsRefuseWhatTheirFormatCannotCarry) {
     EXPECT_FALSE(fs::exists(dir / "out.txt.po"));
 }
 
-TEST_F(ExchangeInputTest, PoExportNeedsNoTemporaryFolder) {
+TEST_F(ExchangeInputTest, PoExportNeedsNoTemporaryFolderAndPassesMsgfmt) {
+    // A translation that ends in a line break its source lacks: gettext
+    // refuses it as final, so it goes out fuzzy, and says so.
+    std::string french = French();
+    french.replace(french.find("HUD_TIME,35=Temps"), 17, "HUD_TIME,35=Temps\\n");
+    WriteBytes(dir / "Demo/French.ini", french);
     ToolRun run = RunTool(dir.Path(), {"export-po", "Demo.ini", "French", "fr.po"},
                           "TMPDIR=" + Quoted(dir / "no-such-folder"));
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "HUD_TIME: marked fuzzy (a line break begins or ends only one of source and "
+              "translation, which gettext refuses in a final entry)\n"
+              "wrote 36 texts of French (source English) into fr.po\n");
     ToolRun check = RunProgram(dir.Path(), MSGFMT_PROGRAM, {"--check", "-o", "/dev/null", "fr.po"});
     EXPECT_EQ(check.exit, 0) << check.err;
-    EXPECT_NE(ReadBytes(dir / "fr.po").find("msgctxt \"MENU_QUIT\"\nmsgid \"Quit\""),
-              std::string::npos);
+    std::string po = ReadBytes(dir / "fr.po");
+    EXPECT_NE(po.find("msgctxt \"MENU_QUIT\"\nmsgid \"Quit\""), std::string::npos);
+    EXPECT_NE(po.find("#, fuzzy\nmsgctxt \"HUD_TIME\""), std::string::npos) << po;
 }
 
 }  // namespace
