@@ -121,11 +121,8 @@ bool ReadCsv(const std::string& bytes, ImportFile& file, std::string* problem) {
     std::vector<Record> records;
     if (!SplitRecords(text, records, problem))
         return false;
-    if (records.empty()) {
-        if (problem)
-            *problem = "the file is empty";
-        return false;
-    }
+    if (records.empty())
+        return true;  // no texts: nothing to import
     int idColumn = Column(records[0], {"id", "identifier"});
     int textColumn = Column(records[0], {"target", "translation"});
     if (idColumn < 0 || textColumn < 0) {

@@ -121,6 +121,8 @@ TEST_F(ExchangeInputTest, RefusedInputsChangeNothingAndNeverHang) {
          1,
          "header.po: nothing to import"},
         {"heading.csv", Make::Bytes, FrenchCsv({}), {}, 1, "heading.csv: nothing to import"},
+        {"bom.csv", Make::Bytes, kBom, {}, 1, "bom.csv: nothing to import"},
+        {"body.xlf", Make::Bytes, Xliff("1.2", ""), {}, 1, "body.xlf: nothing to import"},
     };
     auto before = Snapshot(dir / "Demo");
     for (const RefusedCase& c : cases) {
