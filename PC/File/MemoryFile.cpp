@@ -7,9 +7,13 @@
 #include <cerrno>
 
 MemoryFile::MemoryFile() {
+#if defined(__linux__)
     handle = ::memfd_create("scrivane", MFD_CLOEXEC);
     if (handle >= 0)
         path = "/proc/self/fd/" + std::to_string(handle);
+#endif
+    // Elsewhere the file is not made, and its users report that they could
+    // not do their work.
 }
 
 MemoryFile::~MemoryFile() {

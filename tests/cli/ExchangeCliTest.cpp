@@ -243,7 +243,9 @@ TEST_F(ExchangeCliTest, ExportsAreReadByIndependentReaders) {
     // Only the header xliff2po makes up is fuzzy.
     EXPECT_EQ(back.rfind("#, fuzzy"), 0u) << back;
     EXPECT_EQ(back.find("#, fuzzy\nmsgid \"\"\n"), 0u) << back;
-    EXPECT_NE(back.find("msgstr \"D\xC3\xA9marrer la partie\""), std::string::npos);
+    EXPECT_NE(
+        back.find("#: MENU_START\nmsgid \"Start Game\"\nmsgstr \"D\xC3\xA9marrer la partie\""),
+        std::string::npos);
 }
 
 TEST_F(ExchangeCliTest, ImportRefusesAFileForAnotherLanguageAndExitsWithOneOnRejects) {
