@@ -311,7 +311,7 @@ TEST_F(ExchangeCliTest, PseudoFillsALanguageThatChecksCleanExceptForLengths) {
     std::string english = ReadBytes(dir / "Demo/English.ini");
     english.insert(
         english.find("\r\n") + 2,
-        "HUD_SCORE_FMT,35=%05d pts\r\nGEN_SLOTS,35=Slot %d of %d: %s (100%%)\\n%-8.2f\r\n");
+        "HUD_SCORE_FMT,35=%2$s: %1$05d pts\r\nGEN_SLOTS,35=Slot %d of %d: %s (100%%)\\n%-8.2f\r\n");
     WriteBytes(dir / "Demo/English.ini", english);
 
     ToolRun run = RunTool(dir.Path(), {"pseudo", "Demo.ini", "German", "--percent", "100"});
@@ -364,7 +364,7 @@ TEST_F(ExchangeCliTest, PseudoFillsALanguageThatChecksCleanExceptForLengths) {
     // The headers of the pseudo language build like any other.
     run = RunTool(dir.Path(), {"export", "Demo.ini", "out"});
     EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_NE(ReadBytes(dir / "out/German.h").find("\"[%05d p"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir / "out/German.h").find("\"[%2$s: %1$05d p"), std::string::npos);
 }
 
 }  // namespace
