@@ -4,6 +4,7 @@
 // may run a modal loop here).
 #include <wx/propgrid/propgrid.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include "src/TextGroupProperty.h"
 #include "tests/src/TextBrowser/RealInputHarness.h"
@@ -34,11 +35,13 @@ protected:
     void Type(const std::string& text) {
         Keys("type " + text, [text](wxUIActionSimulator& sim) { sim.Text(text.c_str()); });
     }
-    void Screenshot(const char* name) {
-        Expect(std::string("screenshot ") + name, [name]() {
+    // For looking at: the screen as the X server has it, when asked for.
+    void Screenshot(const std::string& name) {
+        Expect("screenshot " + name, [name]() {
             wxString folder;
             if (wxGetEnv("SCRIVANE_SCREENSHOT_DIR", &folder))
-                SaveScreenshot(folder + "/" + name + ".png");
+                wxExecute("import -window root " + folder + "/" + name + ".png",
+                          wxEXEC_SYNC | wxEXEC_NODISABLE);
         });
     }
     std::string LanguageFile() const {
