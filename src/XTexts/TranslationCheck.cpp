@@ -172,6 +172,10 @@ std::string HeaderIdentifierProblem(const std::string& id) {
         if (!allowed)
             return "identifier holds '" + std::string(1, c) + "'" + kBreaks;
     }
+    // Every keyword starts with a small letter or '_': most identifiers are
+    // passed over without a comparison.
+    if ((id[0] < 'a' || id[0] > 'z') && id[0] != '_')
+        return "";
     for (const char* keyword : kKeywords) {
         if (id == keyword)
             return "identifier is the C keyword '" + id + "'" + kBreaks;
