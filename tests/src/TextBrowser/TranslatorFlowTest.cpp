@@ -302,8 +302,9 @@ TEST_F(TranslatorFlow, ZoomKeysGrowTheTextAndTheZoomIsRemembered) {
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
 }
 
-// A value typed into the group properties is taken as a form takes it: Tab
-// commits it; a minimum above the maximum is refused in the grid.
+// A value typed into the group properties is taken as a form takes it: on Tab,
+// or when the user goes back to the browser; a minimum above the maximum is
+// refused in the grid.
 TEST_F(TranslatorFlow, TabInThePropertiesGridCommitsTheValue) {
     project.Write({{"English", "English"}}, {{"Menu", 0, 0}},
                   {{"TXT_START", 0, {"Start the game"}}, {"TXT_QUIT", 0, {"Quit"}}});
@@ -342,6 +343,23 @@ TEST_F(TranslatorFlow, TabInThePropertiesGridCommitsTheValue) {
         EXPECT_TRUE(browser->m_tree->GetItemTextColour(Item("TXT_START")).IsOk());
         EXPECT_FALSE(browser->m_tree->GetItemTextColour(Item("TXT_QUIT")).IsOk());
     });
+    script.Do("click Max Characters again", [&]() {
+        wxPropertyGrid* grid = properties->m_grid;
+        wxPGProperty* property = grid->GetProperty("Max Characters");
+        wxRect rect = grid->GetPropertyRect(property, property);
+        ClickAt(grid->ClientToScreen(grid->CalcScrolledPosition(
+            wxPoint(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2))));
+    });
+    Keys("type 9", [](wxUIActionSimulator& sim) {
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("9");
+    });
+    // A click on another text of the group in the browser's tree.
+    ClickItem("TXT_QUIT");
+    Expect("taken when the user went back to the browser", [&]() {
+        EXPECT_EQ(browser->m_store->m_groups[0].max, 9u);
+        EXPECT_EQ(properties->m_grid->GetPropertyValueAsULongLong("Max Characters"), 9u);
+    });
     script.Do("click Min Characters", [&]() {
         wxPropertyGrid* grid = properties->m_grid;
         wxPGProperty* property = grid->GetProperty("Min Characters");
@@ -356,7 +374,7 @@ TEST_F(TranslatorFlow, TabInThePropertiesGridCommitsTheValue) {
     });
     Expect("refused in the grid", [&]() {
         EXPECT_EQ(browser->m_store->m_groups[0].min, 0u);
-        EXPECT_EQ(browser->m_store->m_groups[0].max, 10u);
+        EXPECT_EQ(browser->m_store->m_groups[0].max, 9u);
         EXPECT_NE(properties->GetError().Find("above the maximum"), wxNOT_FOUND);
     });
     Press("Esc", WXK_ESCAPE);
@@ -364,7 +382,7 @@ TEST_F(TranslatorFlow, TabInThePropertiesGridCommitsTheValue) {
     LoadAndRun();
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
     EXPECT_NE(
-        ProjectFixture::ReadFile(project.TextFolder() + "Languages.ini").find("Max_0,9=10\r\n"),
+        ProjectFixture::ReadFile(project.TextFolder() + "Languages.ini").find("Max_0,9=9\r\n"),
         std::string::npos);
 }
 
