@@ -12,6 +12,7 @@ class XTexts;
 class XTreeCtrl;
 class wxPropertyGrid;
 class wxPropertyGridEvent;
+class wxStaticText;
 struct TextGroup;
 
 class TextGroupProperty : public wxDialog {
@@ -53,7 +54,7 @@ private:
     void OnKey(wxKeyEvent& event);
     void OnActivate(wxActivateEvent& event);
 
-    class wxStaticText* m_error = nullptr;
+    wxStaticText* m_error = nullptr;  // why the last typed value was refused
 
     wxTreeItemId m_groupItem;  // the tree item m_group was loaded from
 
