@@ -140,6 +140,7 @@ TEST_F(TranslatorFlow, AClearedTranslationIsSavedEmptyAndCtrlZBringsItBack) {
         EXPECT_NE(LanguageFile().find("TXT_START,35=\r\n"), std::string::npos);
     });
     ClickItem("TXT_QUIT");
+    Screenshot("cleared-text-marked");
     ClickItem("TXT_START");
     Expect("still empty when shown again", [&]() {
         EXPECT_EQ(browser->m_editText->GetValue(), "");
