@@ -16,6 +16,7 @@
 
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/XTexts/LanguageList.h"
+#include "src/XTexts/StoreCheck.h"
 #include "src/XTexts/XTexts.h"
 
 namespace fs = std::filesystem;
@@ -86,8 +87,9 @@ int main(int argc, char** argv) {
         sizes.assign(1, std::atoi(argv[1]));
     fs::path root = fs::temp_directory_path() / ("scrivane-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
-    std::printf("%8s %9s | %9s %9s %9s %9s | %6s %6s %6s | %s\n", "texts", "MB", "read ms",
-                "load ms", "save ms", "export ms", "load/r", "save/r", "exp/r", "load us/text");
+    std::printf("%8s %9s | %9s %9s %9s %9s %9s | %6s %6s %6s | %s\n", "texts", "MB", "read ms",
+                "load ms", "save ms", "export ms", "hdrchk ms", "load/r", "save/r", "exp/r",
+                "load us/text");
     for (int nTexts : sizes) {
         std::string folder = (root / ("p" + std::to_string(nTexts))).string() + "/";
         std::string headers = (root / ("h" + std::to_string(nTexts))).string();
@@ -101,9 +103,11 @@ int main(int argc, char** argv) {
         double loadMs = BestMs([&] { store.Load(1); });
         double saveMs = BestMs([&] { store.Save(); });
         double exportMs = BestMs([&] { ExportHeaders(&store, headers.c_str()); });
-        std::printf("%8d %9.1f | %9.1f %9.1f %9.1f %9.1f | %6.1f %6.1f %6.1f | %.2f\n", nTexts,
-                    bytes / 1e6, readMs, loadMs, saveMs, exportMs, loadMs / readMs, saveMs / readMs,
-                    exportMs / readMs, loadMs * 1000.0 / nTexts);
+        // What the browser's Save adds: the count of texts that break a header.
+        double checkMs = BestMs([&] { CountHeaderBreakers(store); });
+        std::printf("%8d %9.1f | %9.1f %9.1f %9.1f %9.1f %9.1f | %6.1f %6.1f %6.1f | %.2f\n",
+                    nTexts, bytes / 1e6, readMs, loadMs, saveMs, exportMs, checkMs, loadMs / readMs,
+                    saveMs / readMs, exportMs / readMs, loadMs * 1000.0 / nTexts);
         std::fflush(stdout);
         fs::remove_all(folder);
         fs::remove_all(headers);

@@ -4,6 +4,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <cstdint>
 
@@ -12,6 +13,7 @@
 #endif
 
 #include "src/Encoding.h"
+#include "src/ReadableColour.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
 #include "src/XTexts/XTexts.h"
@@ -41,11 +43,19 @@ wxBEGIN_EVENT_TABLE(TextGroupProperty, wxDialog) wxEND_EVENT_TABLE()
         this, id + 1, wxDefaultPosition, wxDefaultSize,
         wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_DESCRIPTION | wxTAB_TRAVERSAL,
         "wxPropertyGrid");
+    m_grid->Bind(wxEVT_PG_CHANGING, &TextGroupProperty::OnPropertyChanging, this);
     m_grid->Bind(wxEVT_PG_CHANGED, &TextGroupProperty::OnPropertyChanged, this);
     m_grid->Append(new wxUIntProperty(kMinRow, kMinRow, wxULongLong(0)));
     m_grid->Append(new wxUIntProperty(kMaxRow, kMaxRow, wxULongLong(UINT32_MAX)));
     m_grid->Disable();  // until a group is loaded
     sizer->Add(m_grid, 1, wxEXPAND);
+    // Why a typed value was not taken, in the window rather than in a box.
+    m_error = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_error->SetForegroundColour(ReadableRedOnWindow());
+    m_error->Hide();
+    sizer->Add(m_error, 0, wxEXPAND | wxALL, 3);
+    Bind(wxEVT_CHAR_HOOK, &TextGroupProperty::OnKey, this);
+    Bind(wxEVT_ACTIVATE, &TextGroupProperty::OnActivate, this);
 
     // Beside its parent, to the left, but never off the screen.
     SetSize(220, 180);
@@ -115,7 +125,9 @@ void TextGroupProperty::OnTreeSelChanged(wxTreeEvent& event) {
         if (ref == nullptr)
             return;
     }
+    CommitPendingEdit();  // into the group it was typed for
     ReleaseGroup();
+    ShowError(wxEmptyString);
     SetTitle("Group: " + tree->GetItemText(item));
     m_group = m_store->GetGroup(ref->group);
     if (m_group == nullptr)
@@ -127,36 +139,90 @@ void TextGroupProperty::OnTreeSelChanged(wxTreeEvent& event) {
     m_grid->Enable();
 }
 
+namespace {
+
+// The grid holds numbers wider than a limit: a larger one is taken as the
+// largest limit there is.
+uint32_t AsLimit(wxULongLong_t typed) {
+    return typed > UINT32_MAX ? UINT32_MAX : (uint32_t)typed;
+}
+
+}  // namespace
+
+void TextGroupProperty::OnPropertyChanging(wxPropertyGridEvent& event) {
+    wxPGProperty* property = event.GetProperty();
+    if (m_group == nullptr || property == nullptr)
+        return;
+    wxVariant value = event.GetValue();
+    uint32_t typed = AsLimit(value.GetULongLong().GetValue());
+    bool isMin = property->GetName() == kMinRow;
+    uint32_t min = isMin ? typed : m_group->min;
+    uint32_t max = isMin ? m_group->max : typed;
+    if (max == 0 || min <= max) {
+        ShowError(wxEmptyString);
+        return;
+    }
+    event.Veto();
+    event.SetValidationFailureBehavior(wxPG_VFB_MARK_CELL | wxPG_VFB_BEEP);
+    ShowError(wxString::Format("Not taken: the minimum %u is above the maximum %u.", min, max));
+}
+
 void TextGroupProperty::OnPropertyChanged(wxPropertyGridEvent& event) {
     wxPGProperty* property = event.GetProperty();
     if (m_group == nullptr || property == nullptr)
         return;
-    // The grid holds numbers wider than a limit: a larger one is taken as the
-    // largest limit there is, and the row shows what was taken.
     wxULongLong_t typed = m_grid->GetPropertyValueAsULongLong(property);
-    uint32_t value = typed > UINT32_MAX ? UINT32_MAX : (uint32_t)typed;
+    uint32_t value = AsLimit(typed);
     wxString name = property->GetName();
     if (typed != value)
-        SetRow(name.c_str(), value);
-
-    if (name == kMinRow) {
-        if (m_group->max != 0 && m_group->max < value) {
-            m_group->max = value;
-            SetRow(kMaxRow, value);
-        }
+        SetRow(name.c_str(), value);  // the row shows what was taken
+    if (name == kMinRow)
         m_group->min = value;
-    } else if (name == kMaxRow) {
-        if (m_group->min != 0 && m_group->min > value) {
-            m_group->min = value;
-            SetRow(kMinRow, value);
-        }
+    else if (name == kMaxRow)
         m_group->max = value;
-    } else {
+    else
         return;
-    }
-    // A changed limit is a change a close asks about.
-    if (TextBrowser* browser = dynamic_cast<TextBrowser*>(GetParent()))
+    // A changed limit is a change a close asks about, and the browser's
+    // marks and counters follow it at once.
+    if (TextBrowser* browser = dynamic_cast<TextBrowser*>(GetParent())) {
         browser->m_modified = true;
+        browser->GroupLimitsChanged();
+    }
+}
+
+void TextGroupProperty::CommitPendingEdit() {
+    if (m_grid->GetEditorControl() != nullptr && m_grid->IsEditorsValueModified())
+        m_grid->CommitChangesFromEditor();
+}
+
+void TextGroupProperty::OnBrowserFocus(wxChildFocusEvent& event) {
+    event.Skip();
+    CommitPendingEdit();
+}
+
+void TextGroupProperty::OnKey(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_TAB)
+        CommitPendingEdit();
+    event.Skip();
+}
+
+void TextGroupProperty::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive())
+        CommitPendingEdit();
+}
+
+void TextGroupProperty::ShowError(const wxString& text) {
+    if (m_error->GetLabel() == text && m_error->IsShown() == !text.empty())
+        return;
+    m_error->SetLabel(text);
+    m_error->Show(!text.empty());
+    m_error->SetToolTip(text);
+    Layout();
+}
+
+wxString TextGroupProperty::GetError() const {
+    return m_error->IsShown() ? m_error->GetLabel() : wxString();
 }
 
 void TextGroupProperty::OnTreeItemDeleted(wxTreeEvent& event) {

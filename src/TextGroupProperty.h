@@ -5,12 +5,14 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/event.h>
 #include <wx/treebase.h>
 
 class XTexts;
 class XTreeCtrl;
 class wxPropertyGrid;
 class wxPropertyGridEvent;
+class wxStaticText;
 struct TextGroup;
 
 class TextGroupProperty : public wxDialog {
@@ -23,9 +25,18 @@ public:
     // Loads the group of the tree's selected element (the selection itself,
     // or the group of a selected text). The event goes on to other handlers.
     void OnTreeSelChanged(wxTreeEvent& event);
-    // Writes a value the user committed into the group, keeping min <= max
-    // where a maximum is set.
+    // Refuses a minimum above a non-zero maximum (and a maximum below the
+    // minimum): the cell is marked and the reason shown, nothing is taken.
+    void OnPropertyChanging(wxPropertyGridEvent& event);
+    // Writes a value the user committed into the group.
     void OnPropertyChanged(wxPropertyGridEvent& event);
+    // Takes a value typed into a cell and not yet confirmed, as a form does
+    // when the user moves on (Tab, or the focus leaving for the browser).
+    void CommitPendingEdit();
+    // A control of the browser took the focus: the user moved on.
+    void OnBrowserFocus(wxChildFocusEvent& event);
+    // The reason the last typed value was refused ("" when none).
+    wxString GetError() const;
     // Lets go of the group when its tree item is deleted: the tree is rebuilt
     // whenever groups are removed or the store is reloaded.
     void WatchTree(XTreeCtrl* tree);
@@ -39,6 +50,11 @@ private:
     void OnTreeItemDeleted(wxTreeEvent& event);
     void ReleaseGroup();
     void SetRow(const char* name, unsigned long value);
+    void ShowError(const wxString& text);
+    void OnKey(wxKeyEvent& event);
+    void OnActivate(wxActivateEvent& event);
+
+    wxStaticText* m_error = nullptr;  // why the last typed value was refused
 
     wxTreeItemId m_groupItem;  // the tree item m_group was loaded from
 

@@ -153,8 +153,9 @@ XTreeCtrl::XTreeCtrl(wxWindow* parent, const char* imageFolder, long style, wxWi
 
     {
         ImageFolderScope folder(m_imageFolder);
-        AddTool(TOOL_NEXT, "Next Element", "nextDn", wxITEM_NORMAL, "Next Element");
-        AddTool(TOOL_PREV, "Previous Element", "nextUp", wxITEM_NORMAL, "Previous Element");
+        AddTool(TOOL_NEXT, "Next Element", "nextDn", wxITEM_NORMAL, "Next Element (Enter)");
+        AddTool(TOOL_PREV, "Previous Element", "nextUp", wxITEM_NORMAL,
+                "Previous Element (Shift+Enter)");
         m_toolbar->AddSeparator();
         AddTool(TOOL_FILTER, wxEmptyString, "filter", wxITEM_CHECK, "Filter Element/s");
     }
@@ -262,6 +263,19 @@ void XTreeCtrl::FocusField() {
         m_text->SetFocus();
 }
 
+// A search that finds nothing must say so: the field turns red, and the
+// owner may say it in words.
+void XTreeCtrl::ShowSearchResult(bool found) {
+    if (m_notFound == !found)
+        return;
+    m_notFound = !found;
+    m_text->SetBackgroundColour(found ? wxNullColour : wxColour(255, 200, 200));
+    m_text->SetForegroundColour(found ? wxNullColour : *wxBLACK);
+    m_text->Refresh();
+    if (m_searchResult != nullptr)
+        m_searchResult(found, m_searchResultData);
+}
+
 void XTreeCtrl::BindFieldTo(bool filter) {
     m_text->Unbind(wxEVT_TEXT, &XTreeCtrl::OnSearch, this, ID_SEARCH);
     m_text->Unbind(wxEVT_TEXT, &XTreeCtrl::OnFilter, this, ID_SEARCH);
@@ -281,6 +295,7 @@ void XTreeCtrl::OnSearch(wxCommandEvent& event) {
         TypingScope typing(m_searchTyping);
         if (!text.empty())
             SearchFrom(m_root, text.c_str(), true, true);
+        ShowSearchResult(text.empty() || m_found.IsOk());
     }
     FocusField();
     event.Skip();
@@ -330,6 +345,7 @@ void XTreeCtrl::OnFilter(wxCommandEvent& event) {
             SelectItem(selection);
         ExpandAll();
         Thaw();
+        ShowSearchResult(text.empty() || selection.IsOk());
     }
     FocusField();
     event.Skip();

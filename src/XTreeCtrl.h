@@ -37,6 +37,9 @@ typedef wxTreeItemId (*FilterCallback)(XTreeCtrl* tree, const char* filter);
 // Non-zero when the element matches the search text (8-bit, zero-terminated).
 typedef int (*TextMatchFunction)(const char* text, const wxTreeItemId& item, void* data);
 
+// Told after each search typed into the field whether anything matched.
+typedef void (*SearchResultFunction)(bool found, void* data);
+
 class XTreeCtrl : public XTreeCtrlBase {
 public:
     // Window and command ids of the search row.
@@ -60,6 +63,12 @@ public:
     // Adds the "Search in Text" tool; called once, after construction.
     void SetTextSearch(TextMatchFunction match, void* data);
     void UpdateLayout();
+    void SetSearchResultCallback(SearchResultFunction callback, void* data) {
+        m_searchResult = callback;
+        m_searchResultData = data;
+    }
+    // Did the text in the search field match nothing? The field is then red.
+    bool IsSearchNotFound() const { return m_notFound; }
     void SetRootItem(const wxTreeItemId& root) { m_root = root; }
     bool IsSearchInText() const { return m_match != nullptr && m_match == m_textMatch; }
 
@@ -109,6 +118,7 @@ private:
     // The field's text as the 8-bit text the callbacks take.
     std::string FieldText();
     void FocusField();
+    void ShowSearchResult(bool found);
     // Binds the field's text event to exactly one of OnSearch and OnFilter.
     void BindFieldTo(bool filter);
     void AddTool(int id, const wxString& label, const char* image, wxItemKind kind,
@@ -126,6 +136,9 @@ private:
     FilterCallback m_filterCallback = nullptr;
     wxTimer m_scrollTimer;
     bool m_searchTyping = false;
+    SearchResultFunction m_searchResult = nullptr;
+    void* m_searchResultData = nullptr;
+    bool m_notFound = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/bookctrl.h>
+#include <wx/colour.h>
 #include <wx/dialog.h>
 #include <wx/splitter.h>
 #include <wx/treebase.h>
@@ -61,6 +62,10 @@ enum {
     ID_TB_PREVIOUS_TO_TRANSLATE = 11201,
     ID_TB_UNDO_EDIT = 11202,
     ID_TB_REDO_EDIT = 11203,
+    ID_TB_SAVE_AND_NEXT = 11204,
+    ID_TB_ZOOM_IN = 11205,
+    ID_TB_ZOOM_OUT = 11206,
+    ID_TB_ZOOM_RESET = 11207,
 };
 
 // Group index of the item that holds texts whose group index names no group.
@@ -269,6 +274,19 @@ public:
     wxString GetRefCounter() const;
     // Does the lower counter show its length outside the group's limits?
     bool EditCounterWarns() const;
+    // A group's limits changed outside the browser (the properties window):
+    // the counters and every mark follow at once.
+    void GroupLimitsChanged();
+    // Puts back the last translation of the selected text, in the edit
+    // language, that was within its group's limits; false when the shown one
+    // is within them or none was.
+    bool RestoreLastInRange();
+    // Points by which the two text controls are larger than the desktop's
+    // font (negative: smaller).
+    int GetZoom() const { return m_zoom; }
+    void SetZoom(int zoom);
+    // What the zoom is remembered by in the layout.
+    void* GetZoomKey() { return &m_zoom; }
 
 private:
     // Hooks. After the edit control, the selection or a page changed:
@@ -295,6 +313,21 @@ private:
     bool StepEditHistory(bool back);
     void OnTranslatorCommand(wxCommandEvent& event);
     void OnTranslatorIdle(wxIdleEvent& event);
+    // The keyboard flow (TextBrowserKeys.cpp): Enter in the tree and the
+    // reference text, Esc in the editor, the first focus, the zoom.
+    void BindKeyboardFlow();
+    void OnFlowKey(wxKeyEvent& event);
+    void OnFlowShow(wxShowEvent& event);
+    void ActivateTreeItem(const wxTreeItemId& item);
+    void FocusEditorAtEnd();
+    // Stores value as the translation of entry in language, keeping the
+    // unsaved flag and the translated count of the language true.
+    void StoreTranslation(TextEntry* entry, int language, const std::string& value);
+    // Records a change of the watched translation in its history, as a new
+    // step or as part of the run of typing it continues.
+    void RecordEdit(const TextEntry* entry, int language, const std::string& value);
+    void UpdateRangeNotice();
+    void OnSearchResult(bool found);
     void OnTranslatorPageChanged(wxBookCtrlEvent& event);
     void CollectTextItems(const wxTreeItemId& from, std::vector<wxTreeItemId>& items) const;
 
@@ -303,15 +336,29 @@ private:
     // The counters' colour within the limits: the window's own, asked once
     // (the toolkit looks it up in the theme each time it is asked).
     wxColour m_counterColour;
+    // The red of the counters and of the marks in the tree, readable on the
+    // theme's backgrounds (asked once, as above).
+    wxColour m_warnColour;
+    wxColour m_markColour;
     std::vector<size_t> m_translatedCount;  // per language
     size_t m_textCount = 0;
-    wxString m_problemNotice;  // the warning the notice bar shows, when it is one
+    wxString m_problemNotice;       // the warning the notice bar shows, when it is one
+    wxString m_rangeNotice;         // the refused move's reason, while the bar shows it
+    bool m_statusFromSave = false;  // the status line says what the last save did
+    int m_zoom = 0;
     // Earlier (later) values of a translation, per text and language.
     struct EditHistory {
         std::vector<std::string> undo;
         std::vector<std::string> redo;
     };
     std::map<std::pair<const TextEntry*, int>, EditHistory> m_editHistory;
+    // The run of typing the last undo step is growing: how it changed the
+    // text (one character typed, one deleted), the character typed last, and
+    // when (ms). A pause, another kind of change or a space after a word
+    // ends it.
+    int m_runKind = 0;
+    char m_runLastTyped = 0;
+    long long m_runTime = 0;
     // The translation being watched for changes, and its last value.
     const TextEntry* m_watchedEntry = nullptr;
     int m_watchedLanguage = -1;

@@ -198,6 +198,7 @@ void TextBrowser::OnMenuPropertyGroup(wxCommandEvent&) {
     TextGroupProperty* window = new TextGroupProperty(this, ID_TB_GROUP_PROPERTIES, m_store);
     window->SetClientData(m_tree);
     Bind(wxEVT_TREE_SEL_CHANGED, &TextGroupProperty::OnTreeSelChanged, window, ID_TB_TREE);
+    Bind(wxEVT_CHILD_FOCUS, &TextGroupProperty::OnBrowserFocus, window);
     window->WatchTree(m_tree);
     wxTreeEvent empty;
     window->OnTreeSelChanged(empty);

@@ -2,7 +2,6 @@
 // by keystroke, within what the store can hold (Windows-1252 characters, the
 // group's maximum length), and a text out of its group's range cannot be left.
 #include <wx/infobar.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
@@ -23,16 +22,11 @@ void TextBrowser::OnTextChanged(wxCommandEvent& event) {
     int language = SelectedLanguage(m_editNotebook);
     TextItemRef* ref = GetSelectedRef();
     std::string bytes;
-    if (ref != nullptr && !ref->IsGroup() && !value.empty() && WxToCp1252(value, bytes)) {
-        const char* stored = TranslationOf(ref->text, language);
-        if (stored[0] == 0 || bytes != stored) {
-            // Only a language the text has can take the value.
-            if (TranslationRecord(ref->text, language) != nullptr) {
-                m_modified = true;
-                SetTranslation(ref->text, language, bytes.c_str());
-            }
-        }
-    }
+    // An emptied control is stored too: the screen and the saved file never
+    // disagree, and the text is untranslated again. Showing a text fills the
+    // control without this event, so only the user's edits arrive here.
+    if (ref != nullptr && !ref->IsGroup() && WxToCp1252(value, bytes))
+        StoreTranslation(ref->text, language, bytes);
 
     if (SelectedLanguage(m_refNotebook) == language)
         MirrorEditText();
@@ -137,17 +131,15 @@ void TextBrowser::OnSelChanging(wxTreeEvent& event) {
     if (inRange)
         return;
     wxString message = wxString::Format(
-        "Input text is out of characters range for group '%s':\n\rMin. %u characters\n\rMax. "
-        "%u characters",
+        "Input text is out of characters range for group '%s': Min. %u characters, Max. %u "
+        "characters",
         Cp1252ToWx(group->name.c_str()), (unsigned)group->min, (unsigned)group->max);
     event.Veto();
-    if (m_tree->IsSearchTyping()) {
-        // A message box would take the keys that follow, and the field would
-        // lose the rest of the word: the field keeps everything typed, and
-        // the search goes on once the text is in range.
-        message.Replace("\n\r", " ");
-        ShowNotice(message);
-        return;
-    }
-    wxMessageBox(message, "Text out of range", wxOK | wxICON_EXCLAMATION, this);
+    // Said in the notice bar, beside the red counter, not in a message box:
+    // a box on every attempt stalls a review pass, and would take the keys
+    // typed next (in the search field, the rest of the word). The notice
+    // goes as soon as the text is within the limits again.
+    m_rangeNotice = message;
+    ShowNotice(message);
+    wxBell();
 }

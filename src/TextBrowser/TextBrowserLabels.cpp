@@ -9,6 +9,7 @@
 
 #include "src/Encoding.h"
 #include "src/TextBrowser/TextBrowser.h"
+#include "src/XTexts/TranslationCheck.h"
 #include "src/XTreeCtrl.h"
 
 namespace {
@@ -227,6 +228,12 @@ void TextBrowser::AcceptTextName(const wxTreeItemId& item, const std::string& na
     m_store->MakeUniqueId(entry);
     InvalidateTextIndex();
     m_tree->SetItemText(item, Cp1252ToWx(entry->id.c_str()));
+    // Kept as named, but the header export would write a macro that does not
+    // compile: the user hears of it now.
+    std::string headerProblem = HeaderIdentifierProblem(entry->id.c_str());
+    if (!headerProblem.empty())
+        ShowNotice("Warning: " + Cp1252ToWx(entry->id.c_str()) + ": " + headerProblem);
+    MarkItem(item);
     if (isNew && m_tree->GetSelection() == item) {
         // The new text is the selected one: what is typed next is its translation.
         ShowSelection();

@@ -17,6 +17,7 @@
 #include "PC/File/FileIO.h"
 #include "src/CompactToolBar.h"
 #include "src/Encoding.h"
+#include "src/ReadableColour.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
 #include "src/XTexts/LanguageList.h"
@@ -26,13 +27,6 @@ namespace {
 
 wxBitmap ResourceBitmap(const char* name) {
     return LoadResourceBitmap(name);
-}
-
-// "Courier New" 9 pt, Swiss family, normal slant and weight, not underlined.
-wxTextAttr EditStyle() {
-    wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
-                "Courier New");
-    return wxTextAttr(wxNullColour, wxNullColour, font);
 }
 
 }  // namespace
@@ -83,6 +77,11 @@ wxBEGIN_EVENT_TABLE(TextBrowser, wxDialog) EVT_CLOSE(TextBrowser::OnClose)
     images->Add(ResourceBitmap("item"));
     m_tree->SetImageList(images);  // not owned by the tree: XTreeCtrl deletes it
     m_tree->SetTextSearch(MatchTranslation, this);
+    m_tree->SetSearchResultCallback(
+        [](bool found, void* browser) {
+            static_cast<TextBrowser*>(browser)->OnSearchResult(found);
+        },
+        this);
     m_tree->UpdateLayout();
     leftSizer->Add(m_tree->GetPanel(), 1, wxEXPAND, 0);
     left->SetSizer(leftSizer);
@@ -97,16 +96,13 @@ wxBEGIN_EVENT_TABLE(TextBrowser, wxDialog) EVT_CLOSE(TextBrowser::OnClose)
         m_refNotebook->GetPageCount() ? m_refNotebook->GetPage(0) : (wxWindow*)m_refNotebook,
         ID_TB_REF_TEXT, "", wxDefaultPosition, wxDefaultSize,
         wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2, wxDefaultValidator, "text");
-    wxTextAttr refStyle = EditStyle();
-    refStyle.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    m_refText->SetDefaultStyle(refStyle);
+    m_refText->SetForegroundColour(ReadableGrey());
 
     m_editNotebook = BuildNotebook(inner, ID_TB_EDIT_NOTEBOOK);
     m_editText = new wxTextCtrl(
         m_editNotebook->GetPageCount() ? m_editNotebook->GetPage(0) : (wxWindow*)m_editNotebook,
         ID_TB_EDIT_TEXT, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH2,
         wxDefaultValidator, "text");
-    m_editText->SetDefaultStyle(EditStyle());
     m_editText->Bind(wxEVT_CHAR, &TextBrowser::OnEditChar, this);
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &TextBrowser::OnSelChanged, this, ID_TB_TREE);
 
@@ -174,9 +170,9 @@ void TextBrowser::BuildToolBar(wxWindow* parent) {
     m_toolBar->SetToolBitmapSize(wxSize(16, 16));
     m_toolBar->SetMargins(0, 0);
     m_toolBar->AddTool(ID_TB_SAVE, "Save", ResourceBitmap("filesave"), ResourceBitmap("filesave_d"),
-                       wxITEM_NORMAL, "Save", "");
+                       wxITEM_NORMAL, "Save (Ctrl+S)", "");
     m_toolBar->AddTool(ID_TB_RELOAD, "Reload", ResourceBitmap("reload"), wxNullBitmap,
-                       wxITEM_NORMAL, "Reload", "");
+                       wxITEM_NORMAL, "Reload (F5)", "");
     m_toolBar->AddSeparator();
     m_toolBar->AddTool(ID_TB_EXPAND, "Expand", ResourceBitmap("treeExpand"), wxNullBitmap,
                        wxITEM_NORMAL, "Expand", "");

@@ -84,6 +84,24 @@ private:
     wxNotebook* Notebook() const { return static_cast<wxNotebook*>(GetObject()); }
 };
 
+// The zoom of the two text controls, in points over the desktop's font.
+class PersistentZoom : public PersistentPart {
+public:
+    explicit PersistentZoom(TextBrowser* browser)
+        : PersistentPart(browser->GetZoomKey(), "Zoom", "TextBrowserText"), m_browser(browser) {}
+    void Save() const override { SaveValue("Points", m_browser->GetZoom()); }
+    bool Restore() override {
+        int zoom = 0;
+        if (!RestoreValue("Points", &zoom))
+            return false;
+        m_browser->SetZoom(zoom);
+        return true;
+    }
+
+private:
+    TextBrowser* m_browser;
+};
+
 // Reads and writes through the program's settings store rather than the
 // toolkit's default one, opened afresh for each batch so that it never
 // overwrites values other parts of the program wrote meanwhile.
@@ -130,6 +148,7 @@ void TextBrowser::RestoreLayout() {
                                new PersistentPage(m_refNotebook, "TextBrowserUpper"));
     manager.RegisterAndRestore(m_editNotebook,
                                new PersistentPage(m_editNotebook, "TextBrowserLower"));
+    manager.RegisterAndRestore(GetZoomKey(), new PersistentZoom(this));
     manager.Done();
 }
 
@@ -142,5 +161,7 @@ void TextBrowser::SaveLayout() {
         if (window != nullptr && manager.Find(window) != nullptr)
             manager.SaveAndUnregister(window);
     }
+    if (manager.Find(GetZoomKey()) != nullptr)
+        manager.SaveAndUnregister(GetZoomKey());
     manager.Done();
 }

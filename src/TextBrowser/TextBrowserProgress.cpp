@@ -16,15 +16,12 @@
 
 namespace {
 
-const wxColour kNeedsTranslationColour(192, 0, 0);
-
 // Can text (of length bytes) have a warning against reference at all? Most
 // texts hold none of the characters a warning is about: they are passed over
 // with a few fast scans.
 bool MayHaveWarning(const char* text, size_t length, const char* reference) {
-    return HoldsAnyOf(text, length, "%\n\"") ||
-           HoldsAnyOf(reference, std::strlen(reference), "%\n") ||
-           (length != 0 && text[length - 1] == '\\');
+    return HoldsAnyOf(text, length, "%\n\"\\") ||
+           HoldsAnyOf(reference, std::strlen(reference), "%\n");
 }
 
 }  // namespace
@@ -36,6 +33,9 @@ bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language) const {
         return true;
     const TextGroup* group = m_store->GetGroup(entry.groupID);
     if (group != nullptr && (length < group->min || (group->max != 0 && length > group->max)))
+        return true;
+    // A header line that will not compile is work left too, in every language.
+    if (!HeaderIdentifierProblem(entry.id.c_str()).empty())
         return true;
     const char* referenceText = TranslationOf(&entry, ReferenceLanguage(language));
     return MayHaveWarning(text, length, referenceText) &&
@@ -92,14 +92,14 @@ void TextBrowser::MarkItem(const wxTreeItemId& item) {
     if (ref == nullptr || ref->IsGroup())
         return;
     bool needed = NeedsTranslation(*ref->text, SelectedLanguage(m_editNotebook));
-    wxColour colour = needed ? kNeedsTranslationColour : wxNullColour;
+    wxColour colour = needed ? m_markColour : wxNullColour;
     if (m_tree->GetItemTextColour(item) != colour)
         m_tree->SetItemTextColour(item, colour);
 }
 
 void TextBrowser::MarkNewItem(XTreeCtrl* tree, const wxTreeItemId& item, const TextEntry& entry) {
     if (NeedsTranslation(entry, SelectedLanguage(m_editNotebook)))
-        tree->SetItemTextColour(item, kNeedsTranslationColour);
+        tree->SetItemTextColour(item, m_markColour);
 }
 
 void TextBrowser::MarkAllItems() {

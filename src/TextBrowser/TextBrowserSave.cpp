@@ -6,6 +6,7 @@
 
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextBrowser/TextBrowserTools.h"
+#include "src/XTexts/StoreCheck.h"
 #include "src/XTreeCtrl.h"
 
 // A save that could not write every file is not passed off as done: the user
@@ -52,9 +53,19 @@ void TextBrowser::OnToolSave(wxCommandEvent&) {
     wxString done;
     if (m_afterSave != nullptr)
         done = m_afterSave(m_store);
-    ShowStatus(done.empty() ? wxString::Format("Saved %d texts.", m_store->m_entries.Count())
-                            : done);
+    if (done.empty())
+        done = wxString::Format("Saved %d texts.", m_store->m_entries.Count());
+    // The header export writes every text as it is: what will not compile,
+    // or will mean something else, is said now rather than in the build.
+    int breakers = CountHeaderBreakers(*m_store);
+    if (breakers != 0) {
+        if (done.EndsWith("."))
+            done.RemoveLast();
+        done += wxString::Format("; %d will break the C header (F8 shows them)", breakers);
+    }
+    ShowStatus(done);
     m_modified = false;
+    m_statusFromSave = true;
 }
 
 void TextBrowser::OnToolReload(wxCommandEvent&) {

@@ -124,16 +124,15 @@ void TextBrowser::ShowText(wxTextCtrl* control, int language) {
         return;
 
     // A stored text longer than the maximum is shown whole: the maximum only
-    // limits what is typed afterwards.
-    bool isEdit = control == m_editText;
-    if (isEdit) {
-        m_showingText = true;
+    // limits what is typed afterwards. The control is filled without a
+    // change event: showing a text never changes the store.
+    if (control == m_editText) {
         m_editMaxLength = maxLength;
+        m_lastEditValue = shown;
     }
-    control->Clear();
-    control->WriteText(shown);
-    if (isEdit)
-        m_showingText = false;
+    control->ChangeValue(shown);
+    if (control == m_editText && SelectedLanguage(m_refNotebook) == language)
+        MirrorEditText();
 }
 
 void TextBrowser::OnSelChanged(wxTreeEvent& event) {

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "src/Encoding.h"
+#include "src/ReadableColour.h"
 #include "src/TextBrowser/StoreAccess.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/XTexts/LanguageList.h"
@@ -18,8 +19,6 @@
 #include "src/XTreeCtrl.h"
 
 namespace {
-
-const wxColour kOutOfRangeColour(192, 0, 0);
 
 // "17 characters", "17 characters / max 24", "1 character / min 2, max 24".
 wxString CounterText(size_t length, const TextGroup* group) {
@@ -76,18 +75,36 @@ void TextBrowser::BuildTranslatorView() {
     }
     PlaceCounters();
     m_counterColour = GetForegroundColour();
+    m_warnColour = ReadableRedOnWindow();
+    m_markColour = ReadableRed();
 
-    // Keys rather than tools: the toolbar keeps the tools it always had.
+    // Keys rather than tools: the toolbar keeps the tools it always had. The
+    // tooltips of the tools name the keys that do the same.
     wxAcceleratorEntry keys[] = {
         {wxACCEL_NORMAL, WXK_F8, ID_TB_NEXT_TO_TRANSLATE},
         {wxACCEL_SHIFT, WXK_F8, ID_TB_PREVIOUS_TO_TRANSLATE},
+        {wxACCEL_CTRL, WXK_RETURN, ID_TB_SAVE_AND_NEXT},
+        {wxACCEL_CTRL, WXK_NUMPAD_ENTER, ID_TB_SAVE_AND_NEXT},
         {wxACCEL_CTRL, 'Z', ID_TB_UNDO_EDIT},
         {wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', ID_TB_REDO_EDIT},
         {wxACCEL_CTRL, 'Y', ID_TB_REDO_EDIT},
+        {wxACCEL_CTRL, 'S', ID_TB_SAVE},
+        {wxACCEL_NORMAL, WXK_F5, ID_TB_RELOAD},
+        // '+' is a shifted key on most layouts.
+        {wxACCEL_CTRL, '+', ID_TB_ZOOM_IN},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, '+', ID_TB_ZOOM_IN},
+        {wxACCEL_CTRL, '=', ID_TB_ZOOM_IN},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, '=', ID_TB_ZOOM_IN},
+        {wxACCEL_CTRL, WXK_NUMPAD_ADD, ID_TB_ZOOM_IN},
+        {wxACCEL_CTRL, '-', ID_TB_ZOOM_OUT},
+        {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, ID_TB_ZOOM_OUT},
+        {wxACCEL_CTRL, '0', ID_TB_ZOOM_RESET},
+        {wxACCEL_CTRL, WXK_NUMPAD0, ID_TB_ZOOM_RESET},
     };
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(keys), keys));
     Bind(wxEVT_MENU, &TextBrowser::OnTranslatorCommand, this, ID_TB_NEXT_TO_TRANSLATE,
-         ID_TB_REDO_EDIT);
+         ID_TB_ZOOM_RESET);
+    BindKeyboardFlow();
     Bind(wxEVT_IDLE, &TextBrowser::OnTranslatorIdle, this);
 }
 
@@ -95,8 +112,24 @@ void TextBrowser::OnTranslatorCommand(wxCommandEvent& event) {
     switch (event.GetId()) {
         case ID_TB_NEXT_TO_TRANSLATE:
         case ID_TB_PREVIOUS_TO_TRANSLATE:
-            if (!SelectNextToTranslate(event.GetId() == ID_TB_NEXT_TO_TRANSLATE))
+        case ID_TB_SAVE_AND_NEXT:
+            // The translation is in the store already: Ctrl+Enter closes the
+            // run of typing and goes on like F8. Either way the next keys
+            // typed go into the text gone to.
+            m_runKind = 0;
+            if (!SelectNextToTranslate(event.GetId() != ID_TB_PREVIOUS_TO_TRANSLATE))
                 wxBell();
+            else
+                FocusEditorAtEnd();
+            break;
+        case ID_TB_ZOOM_IN:
+            SetZoom(m_zoom + 1);
+            break;
+        case ID_TB_ZOOM_OUT:
+            SetZoom(m_zoom - 1);
+            break;
+        case ID_TB_ZOOM_RESET:
+            SetZoom(0);
             break;
         case ID_TB_UNDO_EDIT:
         case ID_TB_REDO_EDIT:
@@ -129,7 +162,38 @@ void TextBrowser::RefreshTranslatorView() {
     UpdateCounter(m_editCounter, m_editText);
     UpdateCounter(m_refCounter, m_refText);
     UpdateTabLabels();
+    UpdateRangeNotice();
     UpdateProblemNotice();
+}
+
+// The refused move's reason goes once the text is within its limits again.
+void TextBrowser::UpdateRangeNotice() {
+    if (m_rangeNotice.empty())
+        return;
+    if (m_noticeText == m_rangeNotice && !EditCounterWarns())
+        HideNotice();
+    if (m_noticeText != m_rangeNotice)
+        m_rangeNotice.clear();
+}
+
+void TextBrowser::OnSearchResult(bool found) {
+    static const wxString kNotFound = "not found";
+    if (!found)
+        ShowNotice(kNotFound);
+    else if (m_noticeText == kNotFound)
+        HideNotice();
+}
+
+void TextBrowser::GroupLimitsChanged() {
+    MarkAllItems();
+    if (m_editCounter == nullptr)
+        return;
+    TextItemRef* ref = GetSelectedRef();
+    if (ref != nullptr && !ref->IsGroup()) {
+        TextGroup* group = GetGroup(ref->text->groupID);
+        m_editMaxLength = group != nullptr ? group->max : 0;
+    }
+    RefreshTranslatorView();
 }
 
 void TextBrowser::UpdateCounter(wxStaticText* counter, wxTextCtrl* control) {
@@ -143,7 +207,7 @@ void TextBrowser::UpdateCounter(wxStaticText* counter, wxTextCtrl* control) {
         text = CounterText(length, group);
         inRange = InRange(length, group);
     }
-    wxColour colour = inRange ? m_counterColour : kOutOfRangeColour;
+    wxColour colour = inRange ? m_counterColour : m_warnColour;
     if (counter->GetLabel() == text && counter->GetForegroundColour() == colour)
         return;
     counter->SetForegroundColour(colour);
@@ -155,7 +219,7 @@ wxString TextBrowser::GetEditCounter() const {
 }
 
 bool TextBrowser::EditCounterWarns() const {
-    return m_editCounter != nullptr && m_editCounter->GetForegroundColour() == kOutOfRangeColour;
+    return m_editCounter != nullptr && m_editCounter->GetForegroundColour() == m_warnColour;
 }
 
 wxString TextBrowser::GetRefCounter() const {
@@ -171,6 +235,9 @@ void TextBrowser::UpdateProblemNotice() {
         const char* referenceText = TranslationOf(ref->text, reference);
         warnings = TranslationWarnings(TranslationOf(ref->text, language), referenceText,
                                        reference >= 0 ? GetLanguageName(reference) : "");
+        std::string idProblem = HeaderIdentifierProblem(ref->text->id.c_str());
+        if (!idProblem.empty())
+            warnings.insert(warnings.begin(), idProblem);
     }
     if (warnings.empty()) {
         // Only a warning of this view is taken away; other notices stay.
@@ -209,6 +276,11 @@ void TextBrowser::OnTranslatorIdle(wxIdleEvent& event) {
         UpdateCounter(m_refCounter, m_refText);
         if (IsTextItem(m_tree->GetSelection()))
             MarkItem(m_tree->GetSelection());
+    }
+    // What the last save did stops being true at the next change.
+    if (m_modified && m_statusFromSave) {
+        m_statusFromSave = false;
+        ShowStatus(wxEmptyString);
     }
     if (m_titleSet && m_titleModified == m_modified)
         return;

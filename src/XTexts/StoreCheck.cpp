@@ -82,6 +82,9 @@ std::vector<StoreProblem> CheckStore(const XTexts& store) {
         std::string keyProblem = KeyProblem(id);
         if (!keyProblem.empty())
             add(-1, keyProblem);
+        std::string headerProblem = HeaderIdentifierProblem(id);
+        if (!headerProblem.empty() && !id.empty())
+            add(-1, headerProblem);
         for (int lang = 0; lang < GetLanguageCount(); lang++) {
             // The first language is the one the others are translated from.
             const char* reference = lang == 0 ? "" : entry.Text(0);
@@ -90,6 +93,27 @@ std::vector<StoreProblem> CheckStore(const XTexts& store) {
         }
     }
     return problems;
+}
+
+bool BreaksHeader(const TextEntry& entry, int languageCount) {
+    if (!HeaderIdentifierProblem(entry.id.c_str()).empty())
+        return true;
+    for (int lang = 0; lang < languageCount; lang++) {
+        const char* text = entry.Text(lang);
+        if (MayBreakHeader(text) && !HeaderProblems(text).empty())
+            return true;
+    }
+    return false;
+}
+
+int CountHeaderBreakers(const XTexts& store) {
+    int count = 0;
+    int languages = GetLanguageCount();
+    for (auto* node = store.m_entries.Head(); node; node = node->next) {
+        if (BreaksHeader(node->data, languages))
+            count++;
+    }
+    return count;
 }
 
 std::vector<StoreProblem> CheckLanguageFiles(const XTexts& store) {

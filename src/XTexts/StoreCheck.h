@@ -24,3 +24,11 @@ std::vector<StoreProblem> CheckStore(const XTexts& store);
 // for what loading changes silently (the ellipsis byte read as three full
 // stops). One problem per value.
 std::vector<StoreProblem> CheckLanguageFiles(const XTexts& store);
+
+// Does the text's line in some language's C header not compile, or mean
+// something else than the text: its identifier is no C identifier, or a
+// translation holds a header problem (HeaderProblems)?
+bool BreaksHeader(const TextEntry& entry, int languageCount);
+
+// The number of texts of the store whose header lines break.
+int CountHeaderBreakers(const XTexts& store);

@@ -174,12 +174,69 @@ std::string PlaceholderDifference(const char* text, const char* reference) {
 
 std::vector<std::string> HeaderProblems(const char* text) {
     std::vector<std::string> problems;
-    size_t length = std::strlen(text);
-    if (std::strchr(text, '"') != nullptr)
+    bool unescapedQuote = false;
+    bool trailingBackslash = false;
+    std::string sequences;  // the escapes found, each once: "\t \x"
+    for (size_t at = 0; text[at] != 0; at++) {
+        if (text[at] == '"') {
+            unescapedQuote = true;
+        } else if (text[at] == '\\') {
+            char next = text[at + 1];
+            if (next == 0) {
+                trailingBackslash = true;
+                break;
+            }
+            // The export writes line breaks as "\n": that one means what it says.
+            std::string sequence = std::string("\\") + next;
+            if (next != 'n' && sequences.find(sequence) == std::string::npos)
+                sequences += (sequences.empty() ? "" : " ") + sequence;
+            at++;  // the escaped character is part of the sequence
+        }
+    }
+    if (unescapedQuote)
         problems.push_back("double quote: the header line is not a valid C string");
-    if (length != 0 && text[length - 1] == '\\')
+    if (trailingBackslash)
         problems.push_back("trailing backslash: the header line is not a valid C string");
+    if (!sequences.empty())
+        problems.push_back("backslash sequence " + sequences +
+                           ": the compiler reads it as an escape in the header");
     return problems;
+}
+
+bool MayBreakHeader(const char* text) {
+    return std::strpbrk(text, "\"\\") != nullptr;
+}
+
+std::string HeaderIdentifierProblem(const std::string& id) {
+    static const char* const kKeywords[] = {
+        "auto",           "break",        "case",     "char",     "const",      "continue",
+        "default",        "do",           "double",   "else",     "enum",       "extern",
+        "float",          "for",          "goto",     "if",       "inline",     "int",
+        "long",           "register",     "restrict", "return",   "short",      "signed",
+        "sizeof",         "static",       "struct",   "switch",   "typedef",    "union",
+        "unsigned",       "void",         "volatile", "while",    "_Alignas",   "_Alignof",
+        "_Atomic",        "_Bool",        "_Complex", "_Generic", "_Imaginary", "_Noreturn",
+        "_Static_assert", "_Thread_local"};
+    const char* const kBreaks = ": the header's macro name will not compile";
+    if (id.empty())
+        return std::string("empty identifier") + kBreaks;
+    if (id[0] >= '0' && id[0] <= '9')
+        return "identifier starts with a digit" + std::string(kBreaks);
+    for (char c : id) {
+        bool allowed =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!allowed)
+            return "identifier holds '" + std::string(1, c) + "'" + kBreaks;
+    }
+    // Every keyword starts with a small letter or '_': most identifiers are
+    // passed over without a comparison.
+    if ((id[0] < 'a' || id[0] > 'z') && id[0] != '_')
+        return "";
+    for (const char* keyword : kKeywords) {
+        if (id == keyword)
+            return "identifier is the C keyword '" + id + "'" + kBreaks;
+    }
+    return "";
 }
 
 std::vector<std::string> TranslationWarnings(const char* text, const char* reference,

@@ -29,8 +29,19 @@ size_t LineBreakCount(const char* text);
 // "2 line breaks instead of 1".
 std::string PlaceholderDifference(const char* text, const char* reference);
 
-// What in text keeps the exported header line from being a valid C string.
+// What in text keeps the exported header line from being a valid C string
+// or changes what it means: an unescaped double quote, a trailing backslash,
+// a backslash sequence other than "\n" (the compiler reads "\t", "\x41",
+// "\\" or "\0" as escapes).
 std::vector<std::string> HeaderProblems(const char* text);
+
+// Can text have a header problem at all? A fast scan that passes over most.
+bool MayBreakHeader(const char* text);
+
+// Why the identifier cannot be the header's macro name, or "" when it can:
+// a C identifier is letters, digits and '_', not starting with a digit, and
+// not a C keyword.
+std::string HeaderIdentifierProblem(const std::string& id);
 
 // Every warning for a translation: its header problems, then, when text and
 // reference are both non-empty and differ in placeholders, "placeholders

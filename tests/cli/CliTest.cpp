@@ -124,9 +124,10 @@ TEST_F(CliTest, CheckListsEveryProblemKindAndExitsWithOne) {
             "English LOST: trailing backslash: the header line is not a valid C string",
             "French LOST: missing translation",
             "* A=B: identifier holds '=': its translations are lost at the next reload",
+            "* A=B: identifier holds '=': the header's macro name will not compile",
             "English A=B: missing translation",
             "French A=B: missing translation",
-            "13 problems found in Game.ini (6 texts, 2 languages)",
+            "14 problems found in Game.ini (6 texts, 2 languages)",
         }));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Snapshot(dir.Path()), before);

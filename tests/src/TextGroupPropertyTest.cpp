@@ -62,27 +62,27 @@ TEST_F(GroupPropertyTest, OpensOnTheSelectedGroupBesideTheBrowser) {
     EXPECT_EQ(second->GetTitle(), "Group: Data");
 }
 
-TEST_F(GroupPropertyTest, LimitsAreCoupledAsTheyAreWritten) {
+// A limit that would put the minimum above a non-zero maximum is refused in
+// the grid, with the reason; the group and the row keep what they had.
+TEST_F(GroupPropertyTest, AMinimumAboveTheMaximumIsRefused) {
     struct Case {
         int group;
         const char* row;
         wxULongLong_t value;
         uint32_t min, max;
+        bool taken;
     } cases[] = {
-        {0, "Min Characters", 20, 20, 20},  // min 0, max 10
-        {1, "Max Characters", 3, 3, 3},     // min 5, max 10
-        {1, "Max Characters", 0, 0, 0},     // min 5, max 10: 0 is less than 5
-        {3, "Min Characters", 15, 15, 0},   // max 0: no maximum to raise
-        {2, "Min Characters", 3000000000u, 3000000000u, 0},
-        {2, "Max Characters", 5000000000u, 3000000000u, 4294967295u},
+        {0, "Min Characters", 20, 0, 10, false},  // min 0, max 10
+        {0, "Min Characters", 10, 10, 10, true},
+        {1, "Max Characters", 3, 5, 10, false},  // min 5, max 10
+        {1, "Max Characters", 0, 5, 0, true},    // 0: no maximum
+        {3, "Min Characters", 15, 15, 0, true},  // max 0: no maximum
+        {2, "Min Characters", 3000000000u, 3000000000u, 0, true},
+        {2, "Max Characters", 5000000000u, 3000000000u, 4294967295u, true},
     };
     const char* labels[] = {"Menu", "Hud", "Data", "Notes"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        if (c.group == 1) {  // the Hud rows start again from 5 and 10
-            Group(1).min = 5;
-            Group(1).max = 10;
-        }
         ASSERT_TRUE(Select(labels[c.group]));
         TextGroupProperty* window = OpenOn(labels[c.group]);
         ASSERT_NE(window, nullptr);
@@ -92,7 +92,8 @@ TEST_F(GroupPropertyTest, LimitsAreCoupledAsTheyAreWritten) {
         EXPECT_EQ(Group(c.group).max, c.max);
         EXPECT_EQ(Row(window, "Min Characters"), c.min);
         EXPECT_EQ(Row(window, "Max Characters"), c.max);
-        EXPECT_TRUE(browser->m_modified);
+        EXPECT_EQ(browser->m_modified, c.taken);
+        EXPECT_EQ(window->GetError().empty(), c.taken) << window->GetError();
     }
 }
 

@@ -53,10 +53,8 @@ TEST_F(CommandsTest, NoMenuWhileEditingOrWhenTheLengthCheckKeepsTheSelection) {
 
     // Menu has a maximum of 20: a longer lower-page value cannot be left.
     Type(wxString('x', 25));
-    wxString boxCaption, boxMessage;
-    wxTEST_DIALOG(EXPECT_EQ(RightClick("Hud"), nullptr),
-                  ExpectMessage(wxID_OK, &boxCaption, &boxMessage));
-    EXPECT_EQ(boxCaption, "Text out of range");
+    EXPECT_EQ(RightClick("Hud"), nullptr);
+    EXPECT_NE(browser->GetNotice().Find("out of characters range"), wxNOT_FOUND);
     EXPECT_EQ(tree()->GetSelection(), Find("TXT_START"));
     EXPECT_EQ(recorder->menusShown, 0);
 }

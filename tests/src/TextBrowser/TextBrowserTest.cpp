@@ -1,5 +1,6 @@
 // The browser's layout, tree, display and editing, driven through real widgets.
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -48,8 +49,12 @@ TEST_F(StandardBrowserTest, ConstructionState) {
     EXPECT_EQ(browser->m_afterSave, nullptr);
     EXPECT_TRUE(browser->m_editText->IsEditable());
     EXPECT_FALSE(browser->m_refText->IsEditable());
-    EXPECT_EQ(browser->m_editText->GetDefaultStyle().GetFont().GetFaceName(), "Courier New");
-    EXPECT_EQ(browser->m_editText->GetDefaultStyle().GetFont().GetPointSize(), 9);
+    // The desktop's font, at its size and the remembered zoom.
+    wxFont desktop = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    for (wxTextCtrl* control : {browser->m_editText, browser->m_refText}) {
+        EXPECT_EQ(control->GetFont().GetFaceName(), desktop.GetFaceName());
+        EXPECT_EQ(control->GetFont().GetPointSize(), desktop.GetPointSize() + browser->GetZoom());
+    }
     EXPECT_EQ(browser->GetSize(), wxSize(650, 400));
 
     wxTreeItemId root = tree()->GetRootItem();
@@ -69,9 +74,9 @@ TEST_F(StandardBrowserTest, ToolbarAndPopupMenus) {
         int id;
         const char* label;
         const char* help;
-    } tools[] = {{ID_TB_SAVE, "Save", "Save"},       {ID_TB_RELOAD, "Reload", "Reload"},
-                 {ID_TB_EXPAND, "Expand", "Expand"}, {ID_TB_COLLAPSE, "Collapse", "Collapse"},
-                 {ID_TB_COMMIT, "", "Commit"},       {ID_TB_UPDATE, "", "Update"},
+    } tools[] = {{ID_TB_SAVE, "Save", "Save (Ctrl+S)"}, {ID_TB_RELOAD, "Reload", "Reload (F5)"},
+                 {ID_TB_EXPAND, "Expand", "Expand"},    {ID_TB_COLLAPSE, "Collapse", "Collapse"},
+                 {ID_TB_COMMIT, "", "Commit"},          {ID_TB_UPDATE, "", "Update"},
                  {ID_TB_CHARMAP, "", "Char Map"}};
     int lastPosition = -1;
     for (const Tool& tool : tools) {
@@ -150,7 +155,7 @@ TEST_F(StandardBrowserTest, SelectingATextShowsBothTranslationsWithoutChangingAn
     EXPECT_EQ(Stored("TXT_START", 0), "Start");
 }
 
-TEST_F(StandardBrowserTest, TypingStoresAtOnceAndClearingStoresNothing) {
+TEST_F(StandardBrowserTest, TypingStoresAtOnceAndClearingStoresTheEmptyText) {
     ASSERT_TRUE(Select("TXT_QUIT"));
     Type("!");
     EXPECT_EQ(Stored("TXT_QUIT", 0), "Quit!");
@@ -164,14 +169,19 @@ TEST_F(StandardBrowserTest, TypingStoresAtOnceAndClearingStoresNothing) {
     EXPECT_FALSE(browser->m_modified);
     EXPECT_EQ(Stored("TXT_QUIT", 0), "Quit!");
 
+    // Emptied by hand, the text is untranslated again: the screen and the
+    // store agree.
     browser->m_editText->Clear();
     EXPECT_TRUE(EditValue().empty());
-    EXPECT_EQ(Stored("TXT_QUIT", 0), "Quit!");
-    EXPECT_FALSE(browser->m_modified);
+    EXPECT_EQ(Stored("TXT_QUIT", 0), "");
+    EXPECT_TRUE(browser->m_modified);
 
+    // Showing texts changes nothing.
+    browser->m_modified = false;
     ASSERT_TRUE(Select("TXT_START"));
     ASSERT_TRUE(Select("TXT_QUIT"));
-    EXPECT_EQ(EditValue(), "Quit!");
+    EXPECT_EQ(EditValue(), "");
+    EXPECT_FALSE(browser->m_modified);
     EXPECT_EQ(Stored("TXT_QUIT", 1), "Quitter");
 }
 
@@ -193,18 +203,13 @@ TEST_F(StandardBrowserTest, LengthCheckKeepsATextOutOfItsGroupRange) {
     ASSERT_TRUE(Select("HUD_SCORE"));
 
     browser->m_editText->Remove(4, 5);  // 4 characters
-    wxString caption, message;
-    long style = 0;
-    bool moved = true;
-    wxTEST_DIALOG(moved = Select("TXT_QUIT"), ExpectMessage(wxID_OK, &caption, &message, &style));
-    EXPECT_FALSE(moved);
+    // Refused without a message box (any box would fail the test): the
+    // reason is in the notice bar.
+    EXPECT_FALSE(Select("TXT_QUIT"));
     EXPECT_EQ(tree()->GetSelection(), Find("HUD_SCORE"));
-    EXPECT_EQ(caption, "Text out of range");
-    EXPECT_EQ(message,
-              "Input text is out of characters range for group 'Hud':\n\rMin. 5 characters\n\rMax. "
-              "10 characters");
-    EXPECT_TRUE(style & wxOK);
-    EXPECT_TRUE(style & wxICON_EXCLAMATION);
+    EXPECT_EQ(browser->GetNotice(),
+              "Input text is out of characters range for group 'Hud': Min. 5 characters, Max. 10 "
+              "characters");
 
     Type("eBoard");  // 10 characters
     EXPECT_EQ(EditValue(), "ScoreBoard");
@@ -213,8 +218,7 @@ TEST_F(StandardBrowserTest, LengthCheckKeepsATextOutOfItsGroupRange) {
     // Eleven characters can only come from the store; shown whole, never cut.
     ASSERT_TRUE(Select("HUD_LONG"));
     EXPECT_EQ(EditValue(), "Eleven char");
-    wxTEST_DIALOG(moved = Select("TXT_QUIT"), ExpectMessage(wxID_OK, &caption, &message));
-    EXPECT_FALSE(moved);
+    EXPECT_FALSE(Select("TXT_QUIT"));
     EXPECT_EQ(Stored("HUD_LONG", 0), "Eleven char");
     browser->m_editText->Remove(0, 1);  // shortening is always possible
     EXPECT_TRUE(Select("TXT_QUIT"));
@@ -234,11 +238,8 @@ TEST_F(StandardBrowserTest, MaximumZeroMeansNoUpperLimit) {
     EXPECT_TRUE(Select("TXT_QUIT"));
     ASSERT_TRUE(Select("NOTE_A"));
     browser->m_editText->Remove(2, browser->m_editText->GetLastPosition());
-    wxString caption, message;
-    bool moved = true;
-    wxTEST_DIALOG(moved = Select("TXT_QUIT"), ExpectMessage(wxID_OK, &caption, &message));
-    EXPECT_FALSE(moved);
-    EXPECT_NE(message.Find("Min. 3 characters\n\rMax. 0 characters"), wxNOT_FOUND);
+    EXPECT_FALSE(Select("TXT_QUIT"));
+    EXPECT_NE(browser->GetNotice().Find("Min. 3 characters, Max. 0 characters"), wxNOT_FOUND);
 }
 
 TEST_F(StandardBrowserTest, GroupMaximumStopsRealKeystrokes) {

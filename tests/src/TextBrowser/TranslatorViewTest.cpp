@@ -244,9 +244,8 @@ TEST_F(TranslatorViewTest, F8GoesThroughTheMarkedTextsInTreeOrder) {
         FocusEditEnd();
         browser->m_editText->SelectAll();
         Key(WXK_DELETE);
-        wxString caption, message;
-        wxTEST_DIALOG(Key(WXK_F8), ExpectMessage(wxID_OK, &caption, &message));
-        EXPECT_EQ(caption, "Text out of range");
+        Key(WXK_F8);
+        EXPECT_NE(browser->GetNotice().Find("out of characters range"), wxNOT_FOUND);
         EXPECT_EQ(Selected(), "HUD_LIVES");
         Keys("Vies");
         Key(WXK_F8);
@@ -261,12 +260,12 @@ TEST_F(TranslatorViewTest, UndoAndRedoRestoreTheStoredTextAcrossTextsAndLanguage
         FocusEditEnd();
         Keys("!?");
         EXPECT_EQ(French("TXT_START"), "D\xE9marrer!?");
+        // What was typed in one go is one step.
         Key('z', wxMOD_CONTROL);
-        EXPECT_EQ(French("TXT_START"), "D\xE9marrer!");
-        EXPECT_EQ(browser->m_editText->GetValue(), wxString::FromUTF8("D\xC3\xA9marrer!"));
+        EXPECT_EQ(French("TXT_START"), "D\xE9marrer");
+        EXPECT_EQ(browser->m_editText->GetValue(), wxString::FromUTF8("D\xC3\xA9marrer"));
         Key('z', wxMOD_CONTROL | wxMOD_SHIFT);
         EXPECT_EQ(French("TXT_START"), "D\xE9marrer!?");
-        Key('z', wxMOD_CONTROL);
 
         // Another text, another language, and back: the history is kept.
         ASSERT_TRUE(Select("TXT_QUIT"));
@@ -277,13 +276,13 @@ TEST_F(TranslatorViewTest, UndoAndRedoRestoreTheStoredTextAcrossTextsAndLanguage
         ASSERT_TRUE(Select("TXT_START"));
         EditInFrench();
         FocusEditEnd();
-        EXPECT_EQ(French("TXT_START"), "D\xE9marrer!");
+        EXPECT_EQ(French("TXT_START"), "D\xE9marrer!?");
         Key('z', wxMOD_CONTROL);
         EXPECT_EQ(French("TXT_START"), "D\xE9marrer");
         Key('z', wxMOD_CONTROL);  // nothing earlier
         EXPECT_EQ(French("TXT_START"), "D\xE9marrer");
         Key('y', wxMOD_CONTROL);
-        EXPECT_EQ(French("TXT_START"), "D\xE9marrer!");
+        EXPECT_EQ(French("TXT_START"), "D\xE9marrer!?");
 
         // Undoing a first translation empties it again, and the tab counts it.
         ASSERT_TRUE(Select("TXT_QUIT"));

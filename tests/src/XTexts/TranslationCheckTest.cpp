@@ -63,3 +63,51 @@ TEST(TranslationCheck, WarningsNameHeaderBreakersAndTheReferenceLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the compiler would read differently from the text, or not at all.
+TEST(TranslationCheck, HeaderProblemsNameEveryEscapeButTheLineBreak) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"Line 1\\nLine 2", {}},
+        {"Tab\\there",
+         {"backslash sequence \\t: the compiler reads it as an escape in the header"}},
+        {"\\x41 and \\\\ and \\0 and \\x42",
+         {"backslash sequence \\x \\\\ \\0: the compiler reads it as an escape in the header"}},
+        {"Say \"yes\"", {"double quote: the header line is not a valid C string"}},
+        {"Escaped \\\" quote",
+         {"backslash sequence \\\": the compiler reads it as an escape in the header"}},
+        {"Ends in \\", {"trailing backslash: the header line is not a valid C string"}},
+        {"Two \\\\", {"backslash sequence \\\\: the compiler reads it as an escape in the header"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HeaderProblems(c.text), c.problems) << c.text;
+        // The fast scan never passes over a problem.
+        if (!c.problems.empty()) {
+            EXPECT_TRUE(MayBreakHeader(c.text)) << c.text;
+        }
+    }
+}
+
+TEST(TranslationCheck, AnIdentifierMustBeACIdentifierToBeAMacroName) {
+    struct Case {
+        const char* id;
+        const char* problem;  // "" when the header can use it
+    } cases[] = {
+        {"TXT_START", ""},
+        {"_private2", ""},
+        {"MY ID", "identifier holds ' ': the header's macro name will not compile"},
+        {"1ST", "identifier starts with a digit: the header's macro name will not compile"},
+        {"int", "identifier is the C keyword 'int': the header's macro name will not compile"},
+        {"INT", ""},
+        {"A\"B", "identifier holds '\"': the header's macro name will not compile"},
+        {"A+B", "identifier holds '+': the header's macro name will not compile"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HeaderIdentifierProblem(c.id), c.problem) << c.id;
+}
+
+}  // namespace
