@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "PC/File/SaveJournal.h"
 #include "tests/cli/ToolRun.h"
 
 namespace {
@@ -133,6 +134,34 @@ TEST(SaveCrashTest, AKilledSaveEndsWhollyOldOrWhollyNew) {
         EXPECT_NE(csv.find(id), std::string::npos) << csv;
         EXPECT_NE(csv.find("D\xC3\xA9marrer"), std::string::npos) << csv;
     }
+}
+
+// The headers are a set too: an export killed between its renames leaves a
+// journal in the export folder, and the next export completes it before it
+// writes (here the healing alone, as the export runs it).
+TEST(SaveCrashTest, AKilledExportIsCompletedInTheExportFolder) {
+    ASSERT_STRNE(STRACE_PROGRAM, "") << "strace is needed (scripts/setup-deps.sh installs it)";
+    TempDir dir;
+    WriteProject(dir);
+    ASSERT_EQ(RunTool(dir.Path(), {"export", "Game.ini", "out"}).exit, 0);
+    ASSERT_EQ(RenameAndSave(dir, "").exit, 0);
+    std::string prefix =
+        Quoted(STRACE_PROGRAM) + " -f -qq -o /dev/null -e inject=rename:signal=KILL:when=2";
+    EXPECT_NE(RunTool(dir.Path(), {"export", "Game.ini", "out"}, prefix).exit, 0);
+    EXPECT_TRUE(Exists(dir / "out/.scrivane-save"));
+    EXPECT_EQ(ReadBytes(dir / "out/English.h").find("TXT_START"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir / "out/French.h").find("TXT_START"), std::string::npos)
+        << "killed between two renames: one header new, the next old";
+
+    SaveHealing healing = HealUnfinishedSave(dir / "out/", {"English.h", "French.h", "German.h"});
+    EXPECT_EQ(healing.outcome, SaveHealing::COMPLETED);
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(dir / "out")) {
+        names.insert(item.path().filename().string());
+        EXPECT_NE(ReadBytes(item.path().string()).find("TXT_BEGIN"), std::string::npos)
+            << item.path();
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"English.h", "French.h", "German.h"}));
 }
 
 }  // namespace
