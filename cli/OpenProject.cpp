@@ -1,5 +1,6 @@
 #include "cli/OpenProject.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "src/XTexts/LanguageList.h"
@@ -37,6 +38,10 @@ std::string OpenExistingProject(const std::string& projectPath, OpenedProject& p
         return reason;
     }
     project.store = std::make_unique<XTexts>(project.textFolder.c_str(), 1);
+    // Said whatever the command: the files changed before it read them.
+    if (!project.store->HealNotice().empty() &&
+        project.store->HealNotice() != project.store->LoadProblem())
+        std::fprintf(stderr, "%s\n", project.store->HealNotice().c_str());
     if (*project.store->LoadProblem() != 0) {
         reason = project.store->LoadProblem();
         project.store.reset();

@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-liberation subversion git diffutils
   libgettextpo-dev gettext libpugixml-dev translate-toolkit python3-polib
-  xdotool imagemagick
+  xdotool imagemagick strace
 )
 
 missing=()

@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
     // release builds; the program's checks report through the check handler.
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
+    KeepCommandLineBytes(argc, argv);
     return wxEntry(argc, argv);
 }

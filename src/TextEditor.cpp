@@ -12,6 +12,28 @@
 
 wxString exportPath;
 
+namespace {
+
+std::vector<std::string> commandLineBytes;
+
+}  // namespace
+
+void KeepCommandLineBytes(int argc, char** argv) {
+    commandLineBytes.assign(argv, argv + argc);
+}
+
+wxString CommandLinePath(const wxString& toolkitArg, const std::vector<std::string>& rawArgs,
+                         const wxMBConv& toolkitConv) {
+    for (const std::string& raw : rawArgs) {
+        if (wxString(raw.c_str(), toolkitConv) == toolkitArg) {
+            wxString path(raw.c_str(), *wxConvFileName);
+            if (!path.empty())
+                return path;
+        }
+    }
+    return toolkitArg;
+}
+
 wxPNGResourceHandler::wxPNGResourceHandler() {
     SetName("Windows png resource");
     SetExtension(wxEmptyString);
@@ -91,6 +113,7 @@ bool TextEditor::OnInit() {
     // The command line is the one the toolkit gave the running application.
     const wxAppConsole* running = wxAppConsole::GetInstance();
     if (running != nullptr && running->argc > 1 && !running->argv[1].StartsWith("-"))
-        frame->CallAfter(&MainWindow::LoadProject, running->argv[1]);
+        frame->CallAfter(&MainWindow::LoadProject,
+                         CommandLinePath(running->argv[1], commandLineBytes, wxConvLocal));
     return true;
 }

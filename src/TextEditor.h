@@ -7,6 +7,9 @@
 #include <wx/string.h>
 #include <wx/wx.h>
 
+#include <string>
+#include <vector>
+
 // The folder the C headers are exported to for the rest of this run: empty at
 // start, set by "Export path" and "New Project", read by the header export.
 extern wxString exportPath;
@@ -42,6 +45,20 @@ wxIconBundle ProgramIcons();
 // error icon, Yes/No when askYesNo is set, OK otherwise, with no owner window.
 // Returns non-zero when the user answered Yes.
 int ShowCheckReportBox(const char* title, const char* text, int askYesNo);
+
+// The command line as the process received it, bytes unchanged; main keeps it
+// before the toolkit converts it.
+void KeepCommandLineBytes(int argc, char** argv);
+
+// The project path the user gave on the command line, from the toolkit's
+// argument: the toolkit converts arguments in the locale's encoding, which
+// under a locale that is not UTF-8 (C, POSIX, Latin-1) turns the bytes of a
+// non-ASCII path into other characters, so a file of that name is never
+// found. The argument's own bytes (one of rawArgs that toolkitConv, the
+// toolkit's converter, turns into it) are read as a file name instead.
+// Without such bytes the toolkit's argument is taken as it is.
+wxString CommandLinePath(const wxString& toolkitArg, const std::vector<std::string>& rawArgs,
+                         const wxMBConv& toolkitConv);
 
 class TextEditor : public wxApp {
 public:

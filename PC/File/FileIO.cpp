@@ -17,6 +17,7 @@
 
 #include "Common/Debug/Assert.h"
 #include "Common/Debug/Log.h"
+#include "PC/File/SaveJournal.h"
 
 const char* const kFileIOSource = "PC/File/FileIO";
 
@@ -48,33 +49,29 @@ int ReadAt(int handle, char* dst, int n, int32_t offset, int* err) {
     return got;
 }
 
-// "dir/.name.<pid>-<n>.tmp" beside the target: the same folder, so the final
-// rename never crosses file systems. The name part is kept short enough to fit
-// any file-name limit.
-std::string TemporaryName(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    size_t slash = target.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (name.size() > 64)
-        name.resize(64);
-    return folder + "." + name + "." + std::to_string((long)getpid()) + "-" +
-           std::to_string(counter++) + ".tmp";
+int SystemRename(const char* from, const char* to) {
+    return ::rename(from, to);
 }
 
-// Makes a rename inside folder durable; failure here cannot undo the rename,
-// so it is not reported.
-void SyncFolderOf(const std::string& path) {
+RFileRenameFn renameFunction = SystemRename;
+
+std::string FolderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
+
+RFileRenameFn SetRFileRenameFunction(RFileRenameFn fn) {
+    RFileRenameFn previous = renameFunction;
+    renameFunction = fn ? fn : SystemRename;
+    return previous;
+}
 
 RFileWriteFn SetRFileWriteFunction(RFileWriteFn fn) {
     RFileWriteFn previous = writeFunction;
@@ -83,6 +80,11 @@ RFileWriteFn SetRFileWriteFunction(RFileWriteFn fn) {
 }
 
 RFile::~RFile() {
+    // A file still open for writing here was never closed by its writer: it
+    // failed, returned early or is being unwound by an exception, and what
+    // it wrote may be a part. Only Close replaces the target.
+    if (!target.empty())
+        writeFailed = true;
     Close();
 }
 
@@ -186,7 +188,7 @@ bool RFile::OpenForWriting(const char* path) {
     if (::lstat(path, &info) == 0 && S_ISLNK(info.st_mode) && ::realpath(path, linked) != nullptr)
         target = linked;
     for (unsigned attempt = 0; attempt < 100 && handle < 0; attempt++) {
-        tempPath = TemporaryName(target);
+        tempPath = SideFileName(target, "tmp");
         handle = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle < 0 && errno != EEXIST)
             break;
@@ -199,6 +201,7 @@ bool RFile::OpenForWriting(const char* path) {
         return false;
     }
     size = 0;
+    written = ContentHash();
     return true;
 }
 
@@ -332,6 +335,7 @@ bool RFile::Write(const void* data, int n) {
         bytesWritten += (int)w;
     }
     if (bytesWritten == nBytes) {
+        written.Add(data, (size_t)nBytes);
         size += nBytes;
         position += nBytes;
         return true;
@@ -375,15 +379,15 @@ bool RFile::CommitTemporary() {
         ok = false;
     handle = -1;
     if (ok && activeBatch != nullptr) {
-        activeBatch->pending.push_back({tempPath, target});
+        activeBatch->pending.push_back({tempPath, target, "", written.Length(), written.Value()});
         tempPath.clear();
         target.clear();
         return true;
     }
-    if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0)
+    if (ok && renameFunction(tempPath.c_str(), target.c_str()) != 0)
         ok = false;
     if (ok)
-        SyncFolderOf(target);
+        SyncFolder(FolderOf(target));
     else
         DiscardTemporary();
     tempPath.clear();
@@ -391,7 +395,7 @@ bool RFile::CommitTemporary() {
     return ok;
 }
 
-RFileBatch::RFileBatch() {
+RFileBatch::RFileBatch(const std::string& folder) : journalFolder(folder) {
     activeBatch = this;
 }
 
@@ -402,17 +406,130 @@ RFileBatch::~RFileBatch() {
         ::unlink(file.temporary.c_str());
 }
 
+namespace {
+
+// A copy of an existing file under backup, for file systems without hard
+// links; it keeps the permission bits.
+bool CopyFile(const std::string& from, const std::string& backup) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info;
+    if (in < 0 || ::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (in >= 0)
+            ::close(in);
+        return false;
+    }
+    int out = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+    bool ok = out >= 0;
+    static char block[1 << 16];
+    while (ok) {
+        ssize_t r = ::read(in, block, sizeof(block));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            ok = r == 0;
+            break;
+        }
+        ok = writeFunction(out, block, (unsigned long)r) == r;
+    }
+    ok = ok && ::fsync(out) == 0;
+    if (out >= 0 && ::close(out) != 0)
+        ok = false;
+    ::close(in);
+    if (!ok)
+        ::unlink(backup.c_str());
+    return ok;
+}
+
+// Keeps the old content of target under a new backup name; "" when target
+// did not exist. False when it exists and cannot be kept.
+bool KeepOldFile(const std::string& target, std::string* backup) {
+    backup->clear();
+    struct stat info;
+    if (::lstat(target.c_str(), &info) != 0 && errno == ENOENT)
+        return true;
+    std::string name = SideFileName(target, "old");
+    if (::link(target.c_str(), name.c_str()) != 0 && !CopyFile(target, name))
+        return false;
+    *backup = name;
+    return true;
+}
+
+// A path as the journal of folder names it: a name inside the folder, or an
+// absolute path for a file elsewhere (where a symbolic link leads).
+std::string JournalPath(const std::string& folder, const std::string& path) {
+    if (FolderOf(path) == folder)
+        return NameOf(path);
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char here[PATH_MAX];
+    return ::getcwd(here, sizeof(here)) != nullptr ? std::string(here) + "/" + path : path;
+}
+
+}  // namespace
+
+// Puts the old files back after a rename failed: renamed says how many of
+// the files are already in place.
+void RFileBatch::RestoreOldFiles(size_t renamed) {
+    for (size_t i = 0; i < pending.size(); i++) {
+        const Pending& file = pending[i];
+        if (i < renamed) {
+            if (!file.backup.empty() ? ::rename(file.backup.c_str(), file.target.c_str()) != 0
+                                     : ::unlink(file.target.c_str()) != 0)
+                LogError(LOG_CAT_LIBRARY, "RFileBatch: could not restore %s\n",
+                         file.target.c_str());
+        } else {
+            ::unlink(file.temporary.c_str());
+            if (!file.backup.empty())
+                ::unlink(file.backup.c_str());
+        }
+        SyncFolder(FolderOf(file.target));
+    }
+}
+
 bool RFileBatch::Commit() {
     if (activeBatch == this)
         activeBatch = nullptr;
-    bool ok = true;
+    if (pending.empty())
+        return true;
+    std::string folder = journalFolder.empty() ? FolderOf(pending[0].target) : journalFolder;
+    std::vector<SaveJournalEntry> files;
+    bool ready = true;
+    for (Pending& file : pending) {
+        ready = ready && KeepOldFile(file.target, &file.backup);
+        SaveJournalEntry entry;
+        entry.temporary = JournalPath(folder, file.temporary);
+        entry.target = JournalPath(folder, file.target);
+        entry.backup = file.backup.empty() ? "" : JournalPath(folder, file.backup);
+        entry.size = file.size;
+        entry.hash = file.hash;
+        files.push_back(entry);
+    }
+    int journal = ready ? PublishSaveJournal(folder, files) : -1;
+    if (journal < 0) {
+        if (ready)
+            LogError(LOG_CAT_LIBRARY, "RFileBatch: could not write the save journal in %s\n",
+                     folder.c_str());
+        RestoreOldFiles(0);
+        pending.clear();
+        return false;
+    }
+    size_t renamed = 0;
+    for (; renamed < pending.size(); renamed++) {
+        if (renameFunction(pending[renamed].temporary.c_str(), pending[renamed].target.c_str()) !=
+            0)
+            break;
+    }
+    bool ok = renamed == pending.size();
+    if (ok) {
+        for (const Pending& file : pending)
+            SyncFolder(FolderOf(file.target));
+    } else {
+        RestoreOldFiles(renamed);
+    }
+    RemoveSaveJournal(folder, journal);
     for (const Pending& file : pending) {
-        if (::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-            ok = false;
-            ::unlink(file.temporary.c_str());
-        } else {
-            SyncFolderOf(file.target);
-        }
+        if (ok && !file.backup.empty())
+            ::unlink(file.backup.c_str());
     }
     pending.clear();
     return ok;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Common/String/RString.h"
+#include "PC/File/ContentHash.h"
 
 extern const char* const kFileIOSource;  // "PC/File/FileIO"
 
@@ -34,8 +35,9 @@ public:
     RFile() = default;
     RFile(const RFile&) = delete;
     RFile& operator=(const RFile&) = delete;
-    // Closes the file; for RFILE_WRITE that completes the replacement unless a
-    // write failed.
+    // Closes the file. A file open for writing that was not closed by its
+    // writer (an early return, an exception) is discarded: only Close
+    // replaces the target.
     ~RFile();
 
     // 0 on success, -1 for a missing, unreadable, empty or uncreatable file,
@@ -87,6 +89,7 @@ private:
     std::string target;    // the file being replaced (RFILE_WRITE)
     std::string tempPath;  // where it is written until Close
     bool writeFailed = false;
+    ContentHash written;  // of every byte written, for the save journal
     RFileFault fault = RFILE_FAULT_NONE;
     int faultErrno = 0;
     // The replaced file's permission bits, owner and group, kept by Close.
@@ -100,16 +103,22 @@ private:
 // RFILE_WRITE file's Close completes its temporary file (written, flushed,
 // attributes set) but leaves the rename to Commit, which replaces every target
 // at once. Without Commit (a later file failed), the destructor removes the
-// temporaries and every target keeps its old content. One batch at a time,
-// on the GUI thread.
+// temporaries and every target keeps its old content. Commit keeps the old
+// targets and writes the save journal first (SaveJournal.h), so that a rename
+// that fails puts the files already replaced back, and a process killed
+// half-way is healed by the next program that opens the folder. One batch at
+// a time, on the GUI thread.
 class RFileBatch {
 public:
-    RFileBatch();
+    // The journal goes into folder (ending in a separator), the one whose
+    // readers heal it; by default the folder of the first file.
+    explicit RFileBatch(const std::string& folder = "");
     ~RFileBatch();
     RFileBatch(const RFileBatch&) = delete;
     RFileBatch& operator=(const RFileBatch&) = delete;
-    // Renames every completed temporary over its target; false when one of
-    // the renames failed.
+    // Renames every completed temporary over its target; false, with every
+    // target as it was before, when the journal could not be written or one
+    // of the renames failed.
     bool Commit();
 
 private:
@@ -117,7 +126,13 @@ private:
     struct Pending {
         std::string temporary;
         std::string target;
+        std::string backup;  // the old target, kept by Commit
+        uint64_t size;
+        uint64_t hash;
     };
+    void RestoreOldFiles(size_t renamed);
+
+    std::string journalFolder;
     std::vector<Pending> pending;
 };
 
@@ -125,6 +140,11 @@ private:
 // -1. Tests swap it to fail a write part-way; returns the previous function.
 typedef long (*RFileWriteFn)(int handle, const void* data, unsigned long n);
 RFileWriteFn SetRFileWriteFunction(RFileWriteFn fn);
+
+// The rename of a completed temporary over its target: (from, to) -> 0 or -1.
+// Tests swap it to fail one rename of a batch; returns the previous function.
+typedef int (*RFileRenameFn)(const char* from, const char* to);
+RFileRenameFn SetRFileRenameFunction(RFileRenameFn fn);
 
 // Each returns 1 when performed, 0 when refused (overflow, underflow, or a
 // directory that cannot be entered). The lock flag is accepted for the

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Common/Debug/Log.h"
 #include "PC/File/FileIO.h"
+#include "PC/File/SaveJournal.h"
 #include "src/XTexts/EscapeText.h"
 #include "src/XTexts/GroupedTexts.h"
 #include "src/XTexts/LanguageList.h"
@@ -102,9 +104,26 @@ std::string HeaderText(const XTexts& store, int lang) {
     return out;
 }
 
+namespace {
+
+SaveHealing HealExportFolder(const char* folder) {
+    std::vector<std::string> names;
+    for (int lang = 0; lang < GetLanguageCount(); lang++)
+        names.push_back(HeaderPath("", GetLanguageFile(lang)));
+    return HealUnfinishedSave(WithSlash(folder ? folder : ""), names);
+}
+
+}  // namespace
+
 int ExportHeaders(const XTexts* store, const char* folder, RString* failed) {
     if (store == nullptr || (store->m_groups.Count() == 0 && store->m_entries.Count() == 0))
         return 1;
+    // The headers are a set, like the text folder's files: an export cut
+    // short earlier is settled first, and this one replaces all or none.
+    SaveHealing healing = HealExportFolder(folder);
+    if (healing.outcome != SaveHealing::NOTHING || healing.leftovers > 0)
+        LogInfo(LOG_CAT_LIBRARY, "%s\n", healing.Message(WithSlash(folder ? folder : "")).c_str());
+    RFileBatch batch(WithSlash(folder ? folder : ""));
     std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*store);
     size_t width = ColumnWidth(lists);
     int allWritten = 1;
@@ -128,6 +147,11 @@ int ExportHeaders(const XTexts* store, const char* folder, RString* failed) {
             if (failed)
                 *failed = path.c_str();
         }
+    }
+    if (allWritten && !batch.Commit()) {
+        allWritten = 0;
+        if (failed)
+            *failed = WithSlash(folder ? folder : "").c_str();
     }
     return allWritten;
 }

@@ -11,10 +11,11 @@
 class XTexts;
 
 // Writes the headers into folder ("" means the current folder). A store
-// without groups and texts writes nothing. Returns 1 when every header was
-// written; otherwise 0, with *failed naming the first header that could not
-// be (the other languages are still written, and a header that fails keeps
-// its former content).
+// without groups and texts writes nothing. An export of the folder that was
+// interrupted earlier is completed or undone first. The headers are replaced
+// all at once or none: returns 1 when every header was written; otherwise 0,
+// with *failed naming the first header that could not be (or the folder, when
+// replacing them failed), and every header keeps its former content.
 int ExportHeaders(const XTexts* store, const char* folder, RString* failed = nullptr);
 
 // The path of a language's header: folder, a '/' unless folder is empty or

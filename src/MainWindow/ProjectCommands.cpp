@@ -55,6 +55,34 @@ bool GroupPropertiesEnabled() {
     return flag != 0;
 }
 
+// An export folder the user chose not to create in this run: later saves do
+// not ask again, and the status line says where the headers did not go.
+wxString declinedExportFolder;
+
+// Whether the headers have a folder to go to: one that is missing is offered
+// for creation (with its missing parents) rather than failing every save.
+bool ExportFolderReady(const wxString& folder) {
+    if (wxFileName::Exists(folder, wxFILE_EXISTS_ANY) && !wxFileName::DirExists(folder))
+        return true;  // not a folder: the export says what it could not write
+    if (wxFileName::DirExists(folder) || folder == declinedExportFolder)
+        return wxFileName::DirExists(folder);
+    int answer =
+        wxMessageBox(wxString::Format("The export folder \"%s\" does not exist.\n"
+                                      "Create it and write the C headers there?",
+                                      folder),
+                     "Export folder", wxYES_NO | wxICON_QUESTION, wxTheApp->GetTopWindow());
+    if (answer != wxYES) {
+        declinedExportFolder = folder;
+        return false;
+    }
+    if (!wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+        wxMessageBox(wxString::Format("The export folder \"%s\" could not be created.", folder),
+                     "Export failed", wxOK | wxICON_ERROR, wxTheApp->GetTopWindow());
+        return false;
+    }
+    return true;
+}
+
 // The after-save hook of loaded projects: the C headers into the export folder.
 // A header that could not be written is said, not passed over; where the
 // headers went goes to the browser's status line.
@@ -62,6 +90,12 @@ wxString ExportAfterSave(XTexts* store) {
     RString failed;
     wxString folder =
         wxFileName::DirName(exportPath.empty() ? wxString(".") : exportPath).GetAbsolutePath();
+    if (!ExportFolderReady(folder)) {
+        return wxString::Format(
+            "Saved %d texts; no headers written: the export folder %s does "
+            "not exist",
+            store->m_entries.Count(), folder);
+    }
     if (ExportHeaders(store, PathBytes(exportPath).c_str(), &failed)) {
         return wxString::Format("Saved %d texts; headers written to %s", store->m_entries.Count(),
                                 folder);
@@ -162,6 +196,9 @@ bool MainWindow::OpenStore(const std::string& textFolder, int createDefaults,
         CloseProjectLanguages();
         return false;
     }
+    if (!m_store->HealNotice().empty())
+        wxMessageBox(PathText(m_store->HealNotice().c_str()), "Open Project",
+                     wxOK | wxICON_INFORMATION, this);
     ShowConversions(this, m_store->ConvertedFiles());
     return true;
 }

@@ -4,15 +4,14 @@
 // changes, which the browser reloads so that a later save cannot undo them.
 #include "src/TextBrowser/TextBrowserTools.h"
 
-#include <wx/dir.h>
-#include <wx/ffile.h>
+#include <sys/stat.h>
 #include <wx/filename.h>
 #include <wx/strconv.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
-#include <functional>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -23,6 +22,7 @@
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
 #include "src/TextGroupProperty.h"
+#include "src/XTexts/HealFolder.h"
 #include "src/XTreeCtrl.h"
 
 const char* const kVersionControlSeparator =
@@ -43,29 +43,30 @@ bool OpenInDefaultBrowser(const wxString& address) {
 
 WebPageOpener webPageOpener = OpenInDefaultBrowser;
 
-// What the text folder's files hold, by file name: enough to tell whether a
-// program changed, added or removed any of them.
-typedef std::map<wxString, size_t> FolderSnapshot;
+// The project's files as they stand on disk, by name: enough to tell whether
+// a program changed, added or removed one of them (a client replaces a file
+// it updates, which changes its inode and times). Only the project's own
+// files are looked at, and only their status is read: nothing in the folder
+// is opened, so a FIFO blocks nothing and a link to a device costs nothing.
+typedef std::map<std::string, std::string> FileStamps;
 
-FolderSnapshot SnapshotFolder(const wxString& folder) {
-    FolderSnapshot snapshot;
-    wxDir dir(folder);
-    if (!dir.IsOpened())
-        return snapshot;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name)) {
-        std::string bytes;
-        wxFFile file(wxFileName(folder, name).GetFullPath(), "rb");
-        if (file.IsOpened()) {
-            char block[65536];
-            size_t got;
-            while ((got = file.Read(block, sizeof(block))) > 0)
-                bytes.append(block, got);
+FileStamps StampProjectFiles(const std::string& folder) {
+    FileStamps stamps;
+    for (const std::string& name : TextFolderFileNames()) {
+        struct stat info;
+        if (::stat((folder + name).c_str(), &info) != 0) {
+            stamps[name] = "missing";
+            continue;
         }
-        snapshot[name] = std::hash<std::string>()(bytes) ^ bytes.size();
+        char stamp[160];
+        std::snprintf(stamp, sizeof(stamp), "%llu %llu %llu %lld.%09ld %lld.%09ld %o",
+                      (unsigned long long)info.st_dev, (unsigned long long)info.st_ino,
+                      (unsigned long long)info.st_size, (long long)info.st_mtim.tv_sec,
+                      (long)info.st_mtim.tv_nsec, (long long)info.st_ctim.tv_sec,
+                      (long)info.st_ctim.tv_nsec, (unsigned)info.st_mode);
+        stamps[name] = stamp;
     }
-    return snapshot;
+    return stamps;
 }
 
 void LogLines(void (*channel)(uint32_t, const char*, ...), const wxArrayString& lines) {
@@ -162,11 +163,28 @@ void TextBrowser::OnToolCommit(wxCommandEvent&) {
 }
 
 void TextBrowser::OnToolUpdate(wxCommandEvent&) {
+    // The update replaces the files under the editor: unsaved changes are
+    // saved first, so that the client merges them with what comes in and
+    // the reload after it drops nothing.
+    if (m_modified) {
+        int answer = AskUser(
+            "Texts have been modified.\nSave them before the update?\n\n"
+            "No cancels the update; your changes stay in the editor.",
+            "Update", false);
+        if (answer != wxYES)
+            return;
+        // The Save tool's own path, export after it included.
+        wxCommandEvent save(wxEVT_TOOL, ID_TB_SAVE);
+        OnToolSave(save);
+        if (m_modified)
+            return;  // the save failed and said why
+    }
     wxString folder = VersionControlFolder();
     wxBusyCursor busy;
-    FolderSnapshot before = SnapshotFolder(folder);
+    std::string textFolder = m_store->GetFolder();
+    FileStamps before = StampProjectFiles(textFolder);
     RunVersionControl("update", folder);
-    if (SnapshotFolder(folder) != before)
+    if (StampProjectFiles(textFolder) != before)
         ReloadAfterUpdate();
 }
 

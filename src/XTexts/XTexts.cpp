@@ -9,6 +9,7 @@
 #include "Common/String/RFileName.h"
 #include "src/XTexts/EscapeText.h"
 #include "src/XTexts/GroupedTexts.h"
+#include "src/XTexts/HealFolder.h"
 #include "src/XTexts/IdentifierForm.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/ReadRefusal.h"
@@ -129,10 +130,16 @@ void XTexts::AppendDefaultGroups() {
 void XTexts::Load(int createDefaults) {
     m_loadProblem.clear();
     m_convertedFiles.clear();
+    // A save cut short by a crash is finished or undone before anything is
+    // read, so the store never sees some files new and others old.
+    SaveHealing healing = HealTextFolder(m_fileName.folder);
+    m_healNotice = healing.Message(m_fileName.folder);
     m_fileName.base = "Languages";
     m_fileName.ext = "ini";
     std::string languagesPath = m_fileName.FullPath();
-    if (!IsUsablePath(languagesPath.c_str())) {
+    if (healing.outcome == SaveHealing::BUSY) {
+        m_loadProblem = m_healNotice;
+    } else if (!IsUsablePath(languagesPath.c_str())) {
         m_loadProblem = PathTooLongProblem(languagesPath.c_str());
     } else if (!FileExists(languagesPath)) {
         if (createDefaults)
@@ -295,7 +302,7 @@ int XTexts::Save(RString* failed) {
     if (!m_saveRefusal.empty())
         return 0;
     // All files or none: a file that fails leaves every other one as it was.
-    RFileBatch batch;
+    RFileBatch batch(m_fileName.folder);
     int allWritten = 1;
     auto writeDb = [&](RDb& db) {
         std::string path = m_fileName.FullPath();

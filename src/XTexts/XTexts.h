@@ -94,6 +94,10 @@ public:
     // (see ConversionNotice): its texts are kept and the next save writes the
     // file in Windows-1252.
     const std::vector<std::string>& ConvertedFiles() const { return m_convertedFiles; }
+    // What the last Load did about an interrupted save of the text folder
+    // before reading it (completed, undone, leftovers removed); "" when
+    // there was none.
+    const std::string& HealNotice() const { return m_healNotice; }
 
     StoreFileName m_fileName;
     DLIST<TextGroup> m_groups;
@@ -114,6 +118,7 @@ private:
 
     std::string m_loadProblem;
     std::string m_saveRefusal;
+    std::string m_healNotice;
     std::vector<std::string> m_convertedFiles;
 };
 

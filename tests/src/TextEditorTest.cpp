@@ -220,3 +220,24 @@ TEST(TextEditorStartUp, ShowsTheMainWindowAsTopWindowAndSetsTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project path given on the command line reaches the file system with the
+// bytes the user gave, whatever the toolkit made of them in the locale's
+// encoding: under LC_ALL=C each byte of "ø" becomes a character of its own,
+// which Latin-1 stands for here.
+TEST(TextEditorStartUp, TheCommandLinePathKeepsItsBytes) {
+    wxCSConv perByte("ISO-8859-1");
+    const std::string raws[] = {"/tmp/Game.ini", "/tmp/Pr\xC3\xB8jekt/Game.ini",
+                                "/tmp/Pr\xF8jekt/Game.ini"};
+    for (const std::string& raw : raws) {
+        SCOPED_TRACE(raw);
+        wxString toolkitArg(raw.c_str(), perByte);
+        ASSERT_FALSE(toolkitArg.empty());
+        wxString path = CommandLinePath(toolkitArg, {"scrivane", "--sync", raw}, perByte);
+        EXPECT_EQ(std::string(path.fn_str()), raw);
+    }
+}
+
+}  // namespace

@@ -2,11 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -368,4 +370,75 @@ TEST_F(RFileTest, ABatchReplacesAllItsFilesOrNone) {
     struct stat info;
     ASSERT_EQ(stat(PathOf("a.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u) << "the permission bits are kept";
+}
+
+// A writer that never reaches Close, by an exception or an early return,
+// leaves the target as it was: the destructor cannot know the file is whole.
+TEST_F(RFileTest, AFileNotClosedByItsWriterNeverReplacesTheTarget) {
+    std::string target = PathOf("English.ini");
+    Put(target, "old");
+    try {
+        RFile file;
+        ASSERT_EQ(file.Open(target.c_str(), RFILE_WRITE), 0);
+        EXPECT_TRUE(file.Write("new and half", 12));
+        throw std::runtime_error("failed while writing");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Get(target), "old");
+    {
+        RFile file;
+        ASSERT_EQ(file.Open(target.c_str(), RFILE_WRITE), 0);
+        EXPECT_TRUE(file.Write("new", 3));
+    }  // returned without Close
+    EXPECT_EQ(Get(target), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"English.ini"}) << "no temporary left";
+}
+
+namespace {
+
+int renameCalls = 0;
+int failingRename = 0;
+int RenameFailingOnce(const char* from, const char* to) {
+    if (++renameCalls == failingRename) {
+        errno = EIO;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+}  // namespace
+
+// The third rename of a batch fails: the two files it already replaced get
+// their old content back (a file the batch created goes again), and nothing
+// of the batch stays in the folder.
+TEST_F(RFileTest, ABatchPutsBackWhatItReplacedWhenALaterRenameFails) {
+    Put(PathOf("a.ini"), "old a");
+    Put(PathOf("c.ini"), "old c");
+    ASSERT_EQ(chmod(PathOf("a.ini").c_str(), 0640), 0);
+    RFileRenameFn previous = SetRFileRenameFunction(RenameFailingOnce);
+    renameCalls = 0;
+    failingRename = 3;
+    bool committed = true;
+    {
+        RFileBatch batch;
+        for (const char* name : {"a.ini", "b.ini", "c.ini"}) {
+            RFile file;
+            ASSERT_EQ(file.Open(PathOf(name).c_str(), RFILE_WRITE), 0);
+            EXPECT_TRUE(file.Write("new", 3));
+            EXPECT_TRUE(file.Close());
+        }
+        committed = batch.Commit();
+    }
+    SetRFileRenameFunction(previous);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(renameCalls, 3);
+    EXPECT_EQ(Get(PathOf("a.ini")), "old a");
+    EXPECT_EQ(Get(PathOf("c.ini")), "old c");
+    std::vector<std::string> names = Entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.ini", "c.ini"}));
+    struct stat info;
+    ASSERT_EQ(stat(PathOf("a.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "the old file itself is back";
+    ASSERT_EQ(loggedErrors.size(), 0u);
 }

@@ -167,17 +167,20 @@ TEST_F(ExportHeadersTest, EveryLineEndsInCrLfAndTheCountMatchesTheDefinitions) {
     EXPECT_NE(header.find("// Number of Texts: 25\r\n"), std::string::npos);
 }
 
-TEST_F(ExportHeadersTest, AHeaderThatCannotBeWrittenKeepsItsOldContentAndOthersAreWritten) {
-    UseLanguages({"Locked", "Open"});
+// The headers are a set: one that cannot be written leaves every header as it
+// was, so a build never compiles languages of two exports.
+TEST_F(ExportHeadersTest, AHeaderThatCannotBeWrittenLeavesEveryHeaderAsItWas) {
+    UseLanguages({"Open", "Locked"});
     XTexts store((dir / "Game").c_str(), 0);
     AddGroup(store, "G");
     AddEntry(store, "ID", 0, {"new", "new"});
-    // A folder where the first header would go cannot be replaced by a file.
+    WriteBytes(dir / "Open.h", "old");
+    // A folder where the second header would go cannot be replaced by a file.
     fs::create_directory(dir / "Locked.h");
     RString failed;
     EXPECT_EQ(ExportHeaders(&store, dir.Path().c_str(), &failed), 0);
     EXPECT_STREQ(failed.c_str(), (dir / "Locked.h").c_str());
-    EXPECT_NE(ReadBytes(dir / "Open.h").find("\"new\""), std::string::npos);
+    EXPECT_EQ(ReadBytes(dir / "Open.h"), "old");
     std::vector<std::string> left;
     for (const auto& item : fs::directory_iterator(dir.Path()))
         left.push_back(item.path().filename().string());
@@ -186,7 +189,7 @@ TEST_F(ExportHeadersTest, AHeaderThatCannotBeWrittenKeepsItsOldContentAndOthersA
 
     std::string longFolder = "/" + std::string(300, 'x');
     EXPECT_EQ(ExportHeaders(&store, longFolder.c_str(), &failed), 0);
-    EXPECT_STREQ(failed.c_str(), (longFolder + "/Locked.h").c_str());
+    EXPECT_STREQ(failed.c_str(), (longFolder + "/Open.h").c_str());
 }
 
 TEST_F(ExportHeadersTest, ExistingHeaderIsReplacedWhole) {

@@ -155,7 +155,9 @@ TEST_F(ProjectCommandsTest, LoadProjectRightAfterStartExportsToTheConfiguredFold
 
 TEST_F(ProjectCommandsTest, AHeaderThatCannotBeWrittenIsTold) {
     WriteStandardProject();
-    exportPath = project.folder + "/no such folder";
+    // A file where the folder should be: no header can go there.
+    std::ofstream(project.folder + "/not a folder") << "x";
+    exportPath = project.folder + "/not a folder";
     window->answer = project.ProjectPath();
     wxString caption, message;
     wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectBrowser([&](TextBrowser* browser) {
@@ -168,6 +170,39 @@ TEST_F(ProjectCommandsTest, AHeaderThatCannotBeWrittenIsTold) {
     EXPECT_NE(ProjectFixture::ReadFile(project.TextFolder() + "English.ini")
                   .find("TXT_START,35=Start!\r\n"),
               std::string::npos);
+}
+
+// A missing export folder is offered for creation at the first save. Declined,
+// the save says where the headers did not go and later saves do not ask again.
+TEST_F(ProjectCommandsTest, AMissingExportFolderIsOfferedForCreation) {
+    WriteStandardProject();
+    window->answer = project.ProjectPath();
+    for (int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer == wxID_YES ? "yes" : "no");
+        exportPath = project.folder + (answer == wxID_YES ? "/new/headers" : "/declined");
+        wxString caption, message, status, secondStatus;
+        wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectBrowser([&](TextBrowser* browser) {
+                          wxTEST_DIALOG(EditAndSave(browser, "TXT_START", "!"),
+                                        ExpectMessage(answer, &caption, &message));
+                          status = browser->GetStatus();
+                          if (answer == wxID_NO) {
+                              EditAndSave(browser, "TXT_START", "?");  // not asked again
+                              secondStatus = browser->GetStatus();
+                          }
+                      }));
+        EXPECT_EQ(caption, "Export folder");
+        EXPECT_NE(message.Find("does not exist"), wxNOT_FOUND);
+        std::string folder = exportPath.ToStdString() + "/";
+        if (answer == wxID_YES) {
+            EXPECT_TRUE(ProjectFixture::Exists(folder + "English.h"));
+            EXPECT_EQ(status, "Saved 1 texts; headers written to " + folder);
+        } else {
+            EXPECT_FALSE(wxDirExists(folder));
+            EXPECT_EQ(status, "Saved 1 texts; no headers written: the export folder " + folder +
+                                  " does not exist");
+            EXPECT_EQ(secondStatus, status);
+        }
+    }
 }
 
 TEST_F(ProjectCommandsTest, NewProjectWritesThePresetsAndExportsNothing) {

@@ -269,27 +269,49 @@ TEST_F(UpdateTest, WithoutEditsTheBrowserShowsTheChangeAndSaveKeepsIt) {
     EXPECT_TRUE(FileHas("TXT_QUIT,35=Quit!"));
 }
 
-TEST_F(UpdateTest, WithEditsTheUserChoosesBetweenReloadAndKeepingTheEdits) {
+// Unsaved edits are saved before the client runs, so that it works on them
+// (a real client merges them with what comes in) and the reload after it
+// drops nothing; declining leaves everything as it was and runs no client.
+TEST_F(UpdateTest, WithEditsTheUpdateSavesThemFirstOrDoesNotRun) {
+    UseRecordingClient("cp \"$2/English.ini\" " + ShellQuoted(Scratch("seen.ini")) +
+                       "\n[ \"$1\" = update ] && cp " +
+                       ShellQuoted(colleague.TextFolder() + "English.ini") + " \"$2/English.ini\"");
+    ASSERT_TRUE(Select("TXT_QUIT"));
     Type("!");
-    Update(wxID_YES);  // reload: the edit is dropped
-    EXPECT_EQ(EditValue(), "Hello there");
+    struct Case {
+        int answer;
+        bool clientRuns;
+    } cases[] = {{wxID_NO, false}, {wxID_YES, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer == wxID_YES ? "yes" : "no");
+        wxString caption, message;
+        wxTEST_DIALOG(Command(ID_TB_UPDATE), ExpectMessage(c.answer, &caption, &message));
+        ProcessPending();
+        EXPECT_EQ(caption, "Update");
+        EXPECT_TRUE(message.Contains("Save them before the update?"));
+        EXPECT_EQ(RecordedArgs().empty(), !c.clientRuns);
+        EXPECT_EQ(browser->m_modified, !c.clientRuns);
+    }
+    // The client saw the saved edit; the browser then shows what it brought.
+    EXPECT_NE(ProjectFixture::ReadFile(Scratch("seen.ini")).find("TXT_QUIT,35=Quit!\r\n"),
+              std::string::npos);
     EXPECT_EQ(Stored("TXT_HELLO", 0), "Hello there");
-    EXPECT_FALSE(browser->m_modified);
-
-    Type("?");
-    Update();  // the files did not change again: no question, the edit stays
-    EXPECT_EQ(EditValue(), "Hello there?");
-    EXPECT_TRUE(browser->m_modified);
 }
 
-TEST_F(UpdateTest, KeepingTheEditsLetsTheNextSaveOverwriteTheUpdate) {
-    Type("!");
-    Update(wxID_NO);
-    EXPECT_EQ(EditValue(), "Hello!");
-    EXPECT_TRUE(browser->m_modified);
-    EXPECT_TRUE(FileHas("TXT_HELLO,35=Hello there"));
-    Command(ID_TB_SAVE);
-    EXPECT_TRUE(FileHas("TXT_HELLO,35=Hello!"));
+// The client runs with the text folder holding things that are not the
+// project's: only the project's files are looked at, by their status, so
+// neither a FIFO nor a link to an endless device is ever read.
+TEST_F(UpdateTest, OnlyTheProjectsFilesAreLookedAt) {
+    const std::string folder = project.TextFolder();
+    ASSERT_EQ(mkfifo((folder + "notes").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", (folder + "zero.ini").c_str()), 0);
+    ASSERT_EQ(mkfifo((folder + ".hidden").c_str(), 0644), 0);
+    Update();
+    EXPECT_EQ(RecordedArgs(), "<update>\n<" + TextFolderNoSlash() + ">\n");
+    EXPECT_EQ(EditValue(), "Hello there") << "the change was noticed and reloaded";
+    struct stat info;
+    ASSERT_EQ(lstat((folder + "notes").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 // Runs a set-up command of a test through the shell; true when it succeeded.
