@@ -10,11 +10,20 @@
 
 // A save that could not write every file is not passed off as done: the user
 // is told, and the changes stay marked as unsaved.
-bool TextBrowser::SaveStore() {
+bool TextBrowser::SaveStore(wxString* merged) {
+    // Files changed on disk since they were read are never written over:
+    // their changes join the store's first.
+    wxString said;
+    if (!MergeFromDisk(&said))
+        return false;
+    if (merged != nullptr)
+        *merged = said;
     wxBusyCursor busy;
     RString failed;
-    if (m_store->Save(&failed))
+    if (m_store->Save(&failed)) {
+        m_store->m_disk.RememberSaved(*m_store);
         return true;
+    }
     // Refused before any file was touched: the user can mend it (rename the
     // identifier) and save again.
     if (m_store->SaveRefusal()[0] != 0) {
@@ -47,13 +56,15 @@ void TextBrowser::ReloadStore() {
 }
 
 void TextBrowser::OnToolSave(wxCommandEvent&) {
-    if (!SaveStore())
+    wxString merged;
+    if (!SaveStore(&merged))
         return;
     wxString done;
     if (m_afterSave != nullptr)
         done = m_afterSave(m_store);
-    ShowStatus(done.empty() ? wxString::Format("Saved %d texts.", m_store->m_entries.Count())
-                            : done);
+    if (done.empty())
+        done = wxString::Format("Saved %d texts.", m_store->m_entries.Count());
+    ShowStatus(merged.empty() ? done : merged + " " + done);
     m_modified = false;
 }
 
