@@ -98,8 +98,7 @@ void TextBrowser::CheckDisk() {
         wxString name = wxFileName(wxString(file.path.c_str(), *wxConvFileName)).GetFullName();
         names += (names.empty() ? "" : ", ") + name;
     }
-    m_diskOfferText =
-        "Texts changed on disk (" + names + "). Merge them into yours now, or later when you save.";
+    m_diskOfferText = "Changed on disk: " + names + ". Merge now, or when you save.";
     m_diskOffered = true;
     ShowDiskOffer();
 }

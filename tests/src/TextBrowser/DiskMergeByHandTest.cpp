@@ -20,7 +20,11 @@ void Screenshot(const char* what) {
         return;
     wxString base(path);
     base.EndsWith(".png", &base);
-    SaveScreenshot(base + "-" + what + ".png");
+    // The X server's own picture: a toolkit blit of the screen misses a
+    // dialog just mapped on top.
+    wxString command = "import -window root '" + base + "-" + what + ".png'";
+    if (std::system(command.utf8_str()) != 0)
+        SaveScreenshot(base + "-" + what + ".png");
 }
 
 DiskConflictDialog* OpenConflictDialog() {
@@ -117,6 +121,7 @@ protected:
 
 TEST_F(DiskMergeByHand, ToolImportAndANewTextMergeWithTheEditsAndTheConflictKeepsTheChosenSide) {
     WaitForBrowser();
+    ClickTool(ID_TB_EXPAND, "Expand");
     Expect("languages", [&]() {
         int language = TextBrowser::SelectedLanguage(browser->m_editNotebook);
         ASSERT_GE(language, 0);
@@ -184,17 +189,20 @@ TEST_F(DiskMergeByHand, TwoBrowsersOnOneProjectEachSaveKeepsTheOthersWork) {
     std::unique_ptr<XTexts> secondStore;
     TextBrowser* second = nullptr;
     WaitForBrowser();
+    ClickTool(ID_TB_EXPAND, "Expand");
     Expect("languages", [&]() {
         edited = GetLanguageFile(TextBrowser::SelectedLanguage(browser->m_editNotebook));
     });
+    TypeInto("TXT_START", "Play");
     std::string secondEdited;  // the second browser's edit language
-    script.Do("a second browser on the project", [&]() {
+    script.Do("a second browser on the project, beside the first", [&]() {
         secondStore = std::make_unique<XTexts>(project.TextFolder().c_str(), 1);
         second = new TextBrowser(nullptr, "", ".", secondStore.get());
+        wxRect first = browser->GetScreenRect();
+        second->Move(first.GetRight() + 10, first.GetBottom() + 10);
         second->Show();
         secondEdited = GetLanguageFile(TextBrowser::SelectedLanguage(second->m_editNotebook));
     });
-    TypeInto("TXT_START", "Play");
     script.Do("the second one edits and saves", [&]() {
         second->m_tree->SelectItem(
             FindTreeItem(second->m_tree, second->m_tree->GetRootItem(), "TXT_QUIT"));
