@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
         double loadMs = BestMs([&] { store.Load(1); });
         double saveMs = BestMs([&] { store.Save(); });
         double exportMs = BestMs([&] { ExportHeaders(&store, headers.c_str()); });
-        // What the load remembers of the files for merging changes made on
-        // disk (part of the load above), and the heap it holds.
+        // What the editor remembers of the files after a load, for merging
+        // changes made on disk, and the heap it holds.
         size_t heapBefore = HeapInUse();
         auto snapshot = std::make_unique<DiskSnapshot>();
         double snapshotMs = BestMs([&] {

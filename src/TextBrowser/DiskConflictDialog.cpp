@@ -36,8 +36,6 @@ DiskConflictDialog::DiskConflictDialog(wxWindow* parent, std::vector<DiskConflic
     : wxDialog(parent, wxID_ANY, "Texts changed on disk and in the editor", wxDefaultPosition,
                wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_conflicts(conflicts) {
-    for (const DiskConflict& conflict : conflicts)
-        m_takeTheirs.push_back(conflict.takeTheirs);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY,
                                 "These texts were changed both here and on disk since the project "
@@ -101,8 +99,7 @@ DiskConflictDialog::DiskConflictDialog(wxWindow* parent, std::vector<DiskConflic
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &DiskConflictDialog::OnSelected, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) {
         long row = event.GetIndex();
-        m_takeTheirs[(size_t)row] = !m_takeTheirs[(size_t)row];
-        RefreshRow(row);
+        Toggle(row);
     });
     if (!conflicts.empty()) {
         m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
@@ -118,7 +115,7 @@ void DiskConflictDialog::ChooseSelected(bool takeTheirs) {
     for (long row = 0; row < m_list->GetItemCount(); row++) {
         if (any && m_list->GetItemState(row, wxLIST_STATE_SELECTED) == 0)
             continue;
-        m_takeTheirs[(size_t)row] = takeTheirs;
+        m_conflicts[(size_t)row].takeTheirs = takeTheirs;
         RefreshRow(row);
     }
 }
@@ -131,7 +128,7 @@ void DiskConflictDialog::ShowRow(long row) {
 }
 
 void DiskConflictDialog::RefreshRow(long row) {
-    bool theirs = m_takeTheirs[(size_t)row];
+    bool theirs = m_conflicts[(size_t)row].takeTheirs;
     m_list->SetItem(row, kKept, theirs ? "disk's" : "yours");
 }
 
@@ -143,10 +140,7 @@ void DiskConflictDialog::OnKey(wxListEvent& event) {
             ChooseSelected(event.GetKeyCode() == WXK_RIGHT);
             return;
         case WXK_SPACE:
-            if (row >= 0) {
-                m_takeTheirs[(size_t)row] = !m_takeTheirs[(size_t)row];
-                RefreshRow(row);
-            }
+            Toggle(row);
             return;
         case WXK_RETURN:
         case WXK_NUMPAD_ENTER: {
@@ -163,9 +157,14 @@ void DiskConflictDialog::OnSelected(wxListEvent& event) {
     ShowRow(event.GetIndex());
 }
 
+void DiskConflictDialog::Toggle(long row) {
+    if (row < 0 || (size_t)row >= m_conflicts.size())
+        return;
+    m_conflicts[(size_t)row].takeTheirs = !m_conflicts[(size_t)row].takeTheirs;
+    RefreshRow(row);
+}
+
 void DiskConflictDialog::OnOK(wxCommandEvent&) {
-    for (size_t i = 0; i < m_conflicts.size(); i++)
-        m_conflicts[i].takeTheirs = m_takeTheirs[i];
     if (IsModal())  // Enter may reach both the list and the default button
         EndModal(wxID_OK);
 }

@@ -17,8 +17,8 @@ class wxTextCtrl;
 
 class DiskConflictDialog : public wxDialog {
 public:
-    // conflicts are the merge's; the choices are written into them only when
-    // the dialog ends with wxID_OK. keptOurs lists the conflicts of
+    // conflicts are the merge's: each choice is written into them (a merge
+    // that is cancelled is dropped whole). keptOurs lists the conflicts of
     // Languages.ini, where the editor's side is kept.
     DiskConflictDialog(wxWindow* parent, std::vector<DiskConflict>& conflicts,
                        const std::vector<std::string>& keptOurs);
@@ -28,15 +28,15 @@ public:
     wxTextCtrl* m_theirsText = nullptr;
     // Sets the side of the selected rows (every row when none is selected).
     void ChooseSelected(bool takeTheirs);
-    bool TakesTheirs(size_t row) const { return m_takeTheirs[row]; }
+    bool TakesTheirs(size_t row) const { return m_conflicts[row].takeTheirs; }
 
 private:
     void ShowRow(long row);
     void RefreshRow(long row);
+    void Toggle(long row);
     void OnKey(wxListEvent& event);
     void OnSelected(wxListEvent& event);
     void OnOK(wxCommandEvent& event);
 
     std::vector<DiskConflict>& m_conflicts;
-    std::vector<bool> m_takeTheirs;
 };

@@ -44,6 +44,10 @@ private:
 }  // namespace
 
 void TextBrowser::StartDiskWatch() {
+    // The store was just read: what it holds is what the files held then
+    // (the stamps taken before the read tell if they moved since).
+    if (!m_store->m_disk.IsRemembered() && m_store->LoadProblem()[0] == 0)
+        m_store->m_disk.Remember(*m_store);
     m_diskTimer.SetOwner(this, wxWindow::NewControlId());
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { CheckDisk(); }, m_diskTimer.GetId());

@@ -1,8 +1,8 @@
 // Construction of the browser: controls, ids, images, toolbar, popup menus and
 // the event table; the small handlers that belong to the layout.
 #include <wx/bitmap.h>
-#include <wx/fswatcher.h>
 #include <wx/button.h>
+#include <wx/fswatcher.h>
 #include <wx/imaglist.h>
 #include <wx/infobar.h>
 #include <wx/menu.h>

@@ -19,12 +19,17 @@ namespace {
 class ContentHash {
 public:
     void Add(const unsigned char* bytes, size_t count) {
-        for (size_t i = 0; i < count; i++) {
-            m_word |= (uint64_t)bytes[i] << (8 * m_filled);
-            if (++m_filled == 8)
-                Mix();
-        }
         m_length += count;
+        size_t i = 0;
+        for (; i < count && m_filled != 0; i++)
+            AddByte(bytes[i]);
+        // Whole words at once: a file of tens of MB is hashed at memory speed.
+        for (; i + 8 <= count; i += 8) {
+            std::memcpy(&m_word, bytes + i, 8);
+            Mix();
+        }
+        for (; i < count; i++)
+            AddByte(bytes[i]);
     }
     uint64_t Result() {
         if (m_filled != 0)
@@ -37,6 +42,11 @@ public:
     }
 
 private:
+    void AddByte(unsigned char byte) {
+        m_word |= (uint64_t)byte << (8 * m_filled);
+        if (++m_filled == 8)
+            Mix();
+    }
     void Mix() {
         m_state = (m_state ^ m_word) * 0x9e3779b97f4a7c15ULL;
         m_state ^= m_state >> 29;
@@ -116,7 +126,7 @@ std::vector<ProjectFile> ProjectFilesOf(const std::string& textFolder) {
     return files;
 }
 
-uint64_t TextHash(const std::string& text) {
+uint64_t TextHash(std::string_view text) {
     return (uint64_t)std::hash<std::string_view>()(text);
 }
 
@@ -136,12 +146,14 @@ void DiskSnapshot::Remember(const XTexts& store) {
         m_languages.groups.push_back({node->data.name.c_str(), node->data.min, node->data.max});
     for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next)
         m_languages.texts.push_back({node->data.id.c_str(), node->data.groupID});
-    m_hashes.assign((size_t)GetLanguageCount(), {});
-    for (int lang = 0; lang < GetLanguageCount(); lang++) {
-        std::vector<uint64_t>& hashes = m_hashes[(size_t)lang];
+    int languages = GetLanguageCount();
+    m_hashes.assign((size_t)languages, {});
+    for (std::vector<uint64_t>& hashes : m_hashes)
         hashes.reserve(m_languages.texts.size());
-        for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next)
-            hashes.push_back(TextHash(node->data.Text(lang)));
+    // One walk of the texts: each is fetched from memory once.
+    for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next) {
+        for (int lang = 0; lang < languages; lang++)
+            m_hashes[(size_t)lang].push_back(TextHash(node->data.Text(lang)));
     }
     for (size_t i = 0; i < m_files.size(); i++) {
         FileStamp now = StampFile(m_files[i].path, true);
@@ -151,6 +163,7 @@ void DiskSnapshot::Remember(const XTexts& store) {
             m_stamps[i] = now;
     }
     m_remembered = true;
+    m_wanted = true;
 }
 
 void DiskSnapshot::RememberSaved(const XTexts& store) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/XTexts/FolderFile.h"
@@ -44,7 +45,7 @@ struct ProjectFile {
 std::vector<ProjectFile> ProjectFilesOf(const std::string& textFolder);
 
 // The hash a translation is remembered by.
-uint64_t TextHash(const std::string& text);
+uint64_t TextHash(std::string_view text);
 
 class DiskSnapshot {
 public:
@@ -52,8 +53,11 @@ public:
     void StampBeforeRead(const std::string& textFolder);
     // After a complete read or save: the store's texts are what the files
     // hold. A file whose stamp moved since StampBeforeRead is kept without
-    // content hash, and so counts as changed at the next comparison.
+    // content hash, and so counts as changed at the next comparison. From
+    // the first call on, every complete Load of the store remembers too; a
+    // store that is never asked (the command-line tool) does not pay for it.
     void Remember(const XTexts& store);
+    bool IsWanted() const { return m_wanted; }
     // After a complete save: the files hold the store's texts as they are now.
     void RememberSaved(const XTexts& store);
     // After the store merged what the files now hold (theirs): the base
@@ -83,4 +87,5 @@ private:
     // Per language, one hash per text of m_languages.texts.
     std::vector<std::vector<uint64_t>> m_hashes;
     bool m_remembered = false;
+    bool m_wanted = false;
 };

@@ -152,7 +152,7 @@ void XTexts::Load(int createDefaults) {
     ReadLanguagesFile(languagesPath);
     if (m_loadProblem.empty())
         ReadTranslations();
-    if (m_loadProblem.empty())
+    if (m_loadProblem.empty() && m_disk.IsWanted())
         m_disk.Remember(*this);
     if (!m_loadProblem.empty()) {
         // Nothing of a refused project is kept: no part of it can be edited

@@ -2,6 +2,7 @@
 // stand-in scripts and a real Subversion repository), the reload after an
 // update, the character map and the bug report page.
 #include <sys/stat.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/timer.h>
 
@@ -15,6 +16,7 @@
 #include "Common/String/RString.h"
 #include "src/ExternalProgram.h"
 #include "src/Settings.h"
+#include "src/TextBrowser/DiskConflictDialog.h"
 #include "src/TextBrowser/TextBrowserTools.h"
 #include "tests/src/TextBrowser/BrowserHarness.h"
 
@@ -282,14 +284,40 @@ TEST_F(UpdateTest, WithEditsTheUserChoosesBetweenReloadAndKeepingTheEdits) {
     EXPECT_TRUE(browser->m_modified);
 }
 
-TEST_F(UpdateTest, KeepingTheEditsLetsTheNextSaveOverwriteTheUpdate) {
+// Answers the conflict dialog with one side for every row, and records the rows.
+class ExpectConflicts : public wxExpectModalBase<DiskConflictDialog, ExpectConflicts> {
+public:
+    ExpectConflicts(bool takeTheirs, std::vector<std::string>* rows)
+        : m_takeTheirs(takeTheirs), m_rows(rows) {}
+
+protected:
+    int OnInvoked(DiskConflictDialog* dialog) const override {
+        for (long row = 0; row < dialog->m_list->GetItemCount(); row++)
+            m_rows->push_back(std::string(dialog->m_list->GetItemText(row, 0).utf8_str()) + " " +
+                              std::string(dialog->m_list->GetItemText(row, 2).utf8_str()) + " / " +
+                              std::string(dialog->m_list->GetItemText(row, 3).utf8_str()));
+        dialog->ChooseSelected(m_takeTheirs);
+        return wxID_OK;
+    }
+
+private:
+    bool m_takeTheirs;
+    std::vector<std::string>* m_rows;
+};
+
+// The update and the edit changed one text: the save asks which side to
+// keep, and keeps the user's when chosen (the window tests choose the disk's).
+TEST_F(UpdateTest, KeepingTheEditsAsksAtTheSaveWhichSideOfTheTextToKeep) {
     Type("!");
     Update(wxID_NO);
     EXPECT_EQ(EditValue(), "Hello!");
     EXPECT_TRUE(browser->m_modified);
     EXPECT_TRUE(FileHas("TXT_HELLO,35=Hello there"));
-    Command(ID_TB_SAVE);
+    std::vector<std::string> rows;
+    wxTEST_DIALOG(Command(ID_TB_SAVE), ExpectConflicts(false, &rows));
+    EXPECT_EQ(rows, std::vector<std::string>{"TXT_HELLO Hello! / Hello there"});
     EXPECT_TRUE(FileHas("TXT_HELLO,35=Hello!"));
+    EXPECT_FALSE(browser->m_modified);
 }
 
 // Runs a set-up command of a test through the shell; true when it succeeded.

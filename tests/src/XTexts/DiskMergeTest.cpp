@@ -81,6 +81,7 @@ class DiskMergeChoice : public DiskMergeTest, public ::testing::WithParamInterfa
 // and the text changed on both sides keeps the side the user chose.
 TEST_P(DiskMergeChoice, BothSidesChangesReachTheFilesAndTheConflictKeepsTheChosenSide) {
     XTexts editor(folder.c_str(), 0);
+    editor.m_disk.Remember(editor);  // as the editor's browser does
     XTexts other(folder.c_str(), 0);
     AddEntry(other, "HUD_LIVES", 1, {"Lives", "Vies"});
     Find(other, "HUD_SCORE")->texts[kEnglish] = "Points";
@@ -136,6 +137,7 @@ TEST_F(DiskMergeTest, ADeletionAgainstAnEditIsAskedAndKeptWholeWhenChosen) {
         SCOPED_TRACE(std::to_string(c.editorDeletes) + std::to_string(c.takeTheirs));
         SetUp();
         auto editor = std::make_unique<XTexts>(folder.c_str(), 0);
+        editor->m_disk.Remember(*editor);
         auto other = std::make_unique<XTexts>(folder.c_str(), 0);
         if (c.editorDeletes)
             Find(*other, "TXT_QUIT")->texts[kFrench] = "Sortir";
@@ -170,6 +172,7 @@ TEST_F(DiskMergeTest, ADeletionAgainstAnEditIsAskedAndKeptWholeWhenChosen) {
 
 TEST_F(DiskMergeTest, ATouchIsNoChangeAndARewriteIsOne) {
     XTexts editor(folder.c_str(), 0);
+    editor.m_disk.Remember(editor);  // as the editor's browser does
     std::string french = folder + "French.ini";
     std::string bytes = ReadBytes(french);
     // Rewritten alike, a second later: a new time, the same content.
@@ -194,6 +197,7 @@ TEST_F(DiskMergeTest, ATouchIsNoChangeAndARewriteIsOne) {
 
 TEST_F(DiskMergeTest, AFileThatCannotBeMergedLeavesTheStoreAsItWas) {
     XTexts editor(folder.c_str(), 0);
+    editor.m_disk.Remember(editor);  // as the editor's browser does
     Find(editor, "TXT_QUIT")->texts[kEnglish] = "Leave";
     // A language file where Languages.ini was.
     WriteBytes(folder + "Languages.ini", ReadBytes(folder + "English.ini"));
