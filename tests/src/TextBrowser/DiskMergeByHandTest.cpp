@@ -1,6 +1,7 @@
 // Texts changed on disk while the browser is open are merged into the user's
 // edits, never written over: the browser shown by "Load Project", real input,
 // the files changed by the tool and by a second editor.
+#include <wx/infobar.h>
 #include <wx/listctrl.h>
 
 #include <cstdlib>
@@ -25,6 +26,34 @@ void Screenshot(const char* what) {
     wxString command = "import -window root '" + base + "-" + what + ".png'";
     if (std::system(command.utf8_str()) != 0)
         SaveScreenshot(base + "-" + what + ".png");
+}
+
+// Where a button of the browser's notice bar is on the screen; empty when
+// the bar does not show it. The bar is GTK's own, its buttons no wx windows.
+wxRect NoticeButtonOnScreen(wxWindow* browser, const char* label) {
+    for (wxWindow* child : browser->GetChildren()) {
+        auto* bar = dynamic_cast<wxInfoBar*>(child);
+        if (bar == nullptr || !bar->IsShown())
+            continue;
+        GtkWidget* area = gtk_info_bar_get_action_area(GTK_INFO_BAR(bar->GetHandle()));
+        GList* buttons = gtk_container_get_children(GTK_CONTAINER(area));
+        wxRect found;
+        for (GList* at = buttons; at != nullptr; at = at->next) {
+            GtkWidget* button = GTK_WIDGET(at->data);
+            if (!GTK_IS_BUTTON(button) || !gtk_widget_get_mapped(button) ||
+                g_strcmp0(gtk_button_get_label(GTK_BUTTON(button)), label) != 0)
+                continue;
+            GtkAllocation place;
+            gtk_widget_get_allocation(button, &place);
+            int x = 0, y = 0;
+            gdk_window_get_origin(gtk_widget_get_window(button), &x, &y);
+            found = wxRect(x + place.x, y + place.y, place.width, place.height);
+        }
+        g_list_free(buttons);
+        if (!found.IsEmpty())
+            return found;
+    }
+    return wxRect();
 }
 
 DiskConflictDialog* OpenConflictDialog() {
@@ -213,13 +242,24 @@ TEST_F(DiskMergeByHand, TwoBrowsersOnOneProjectEachSaveKeepsTheOthersWork) {
     });
     script.Add("the first is offered the second's work",
                [&]() { return browser->OffersDiskMerge(); });
-    ClickTool(ID_TB_SAVE, "Save");
-    script.Add("saved", [&]() { return !browser->m_modified; });
-    Expect("the first merged and saved", [&]() {
-        EXPECT_TRUE(browser->GetStatus().StartsWith("Merged 1 change from disk. "))
-            << browser->GetStatus();
+    script.Pause(300);
+    script.Do("click Merge now in the notice bar", [&]() {
+        wxRect button = NoticeButtonOnScreen(browser, "Merge now");
+        EXPECT_FALSE(button.IsEmpty()) << "the notice bar shows no Merge now";
+        ClickAt(button.GetPosition() + button.GetSize() / 2);
+    });
+    script.Add("merged", [&]() { return browser->GetStatus().StartsWith("Merged"); });
+    Expect("merged into the edits, not saved yet", [&]() {
+        EXPECT_EQ(browser->GetStatus(), "Merged 1 change from disk.");
         int language = secondEdited == GetLanguageFile(0) ? 0 : 1;
         EXPECT_STREQ(browser->FindTextById("TXT_QUIT")->Text(language), "Leave");
+        EXPECT_TRUE(browser->m_modified) << "Play is not saved yet";
+        EXPECT_FALSE(browser->OffersDiskMerge());
+    });
+    ClickTool(ID_TB_SAVE, "Save");
+    script.Add("saved", [&]() { return !browser->m_modified; });
+    Expect("nothing more came in", [&]() {
+        EXPECT_FALSE(browser->GetStatus().Contains("Merged")) << browser->GetStatus();
     });
     script.Do("the second edits again and saves", [&]() {
         second->m_tree->SelectItem(
