@@ -209,3 +209,31 @@ TEST_F(DiskMergeTest, AFileThatCannotBeMergedLeavesTheStoreAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Groups and identifiers changed on both sides keep the editor's side, as
+// the merge driver keeps OURS, and are listed; the rest of the disk's
+// changes to them still come in.
+TEST_F(DiskMergeTest, GroupChangesOnBothSidesKeepTheEditorsAndAreListed) {
+    XTexts editor(folder.c_str(), 0);
+    editor.m_disk.Remember(editor);
+    XTexts other(folder.c_str(), 0);
+    other.GetGroup(1)->max = 40;
+    AddGroup(other, "Credits", 0, 50);
+    ASSERT_EQ(other.Save(), 1);
+    editor.GetGroup(1)->max = 30;
+
+    DiskMerge merge;
+    ASSERT_EQ(PrepareDiskMerge(editor, merge), "");
+    EXPECT_TRUE(merge.conflicts.empty());
+    ASSERT_EQ(merge.keptOurs.size(), 1u);
+    EXPECT_NE(merge.keptOurs[0].find("\"Hud\""), std::string::npos) << merge.keptOurs[0];
+    EXPECT_EQ(ApplyDiskMerge(editor, merge), 1u);  // the new group
+    ASSERT_EQ(editor.m_groups.Count(), 3);
+    EXPECT_EQ(editor.GetGroup(1)->max, 30u);
+    EXPECT_STREQ(editor.GetGroup(2)->name.c_str(), "Credits");
+    EXPECT_EQ(editor.GetGroup(2)->max, 50u);
+}
+
+}  // namespace
