@@ -2,6 +2,7 @@
 // languages (~40-byte translations, 20 groups), each beside the time it takes
 // to just read the project's bytes from disk. The ratios should not grow with
 // the size: every step is linear in the project's size.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "src/MainWindow/ExportHeaders.h"
+#include "src/XTexts/DiskSnapshot.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/StoreCheck.h"
 #include "src/XTexts/XTexts.h"
@@ -78,6 +81,12 @@ size_t ReadAllBytes(const std::string& folder) {
     return total;
 }
 
+// Bytes the program has allocated, blocks of their own mapping included.
+size_t HeapInUse() {
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,9 +96,9 @@ int main(int argc, char** argv) {
         sizes.assign(1, std::atoi(argv[1]));
     fs::path root = fs::temp_directory_path() / ("scrivane-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
-    std::printf("%8s %9s | %9s %9s %9s %9s %9s | %6s %6s %6s | %s\n", "texts", "MB", "read ms",
-                "load ms", "save ms", "export ms", "hdrchk ms", "load/r", "save/r", "exp/r",
-                "load us/text");
+    std::printf("%8s %9s | %9s %9s %9s %9s %9s | %6s %6s %6s | %12s | %11s %11s\n", "texts", "MB",
+                "read ms", "load ms", "save ms", "export ms", "hdrchk ms", "load/r", "save/r",
+                "exp/r", "load us/text", "snapshot ms", "snapshot MB");
     for (int nTexts : sizes) {
         std::string folder = (root / ("p" + std::to_string(nTexts))).string() + "/";
         std::string headers = (root / ("h" + std::to_string(nTexts))).string();
@@ -105,9 +114,21 @@ int main(int argc, char** argv) {
         double exportMs = BestMs([&] { ExportHeaders(&store, headers.c_str()); });
         // What the browser's Save adds: the count of texts that break a header.
         double checkMs = BestMs([&] { CountHeaderBreakers(store); });
-        std::printf("%8d %9.1f | %9.1f %9.1f %9.1f %9.1f %9.1f | %6.1f %6.1f %6.1f | %.2f\n",
-                    nTexts, bytes / 1e6, readMs, loadMs, saveMs, exportMs, checkMs, loadMs / readMs,
-                    saveMs / readMs, exportMs / readMs, loadMs * 1000.0 / nTexts);
+        // What the editor remembers of the files after a load, for merging
+        // changes made on disk, and the heap it holds.
+        size_t heapBefore = HeapInUse();
+        auto snapshot = std::make_unique<DiskSnapshot>();
+        double snapshotMs = BestMs([&] {
+            snapshot->StampBeforeRead(folder);
+            snapshot->Remember(store);
+        });
+        double snapshotMB = (double)(HeapInUse() - heapBefore) / 1e6;
+        snapshot.reset();
+        std::printf(
+            "%8d %9.1f | %9.1f %9.1f %9.1f %9.1f %9.1f | %6.1f %6.1f %6.1f | %12.2f | %11.1f "
+            "%11.1f\n",
+            nTexts, bytes / 1e6, readMs, loadMs, saveMs, exportMs, checkMs, loadMs / readMs,
+            saveMs / readMs, exportMs / readMs, loadMs * 1000.0 / nTexts, snapshotMs, snapshotMB);
         std::fflush(stdout);
         fs::remove_all(folder);
         fs::remove_all(headers);

@@ -8,6 +8,7 @@
 #include <wx/colour.h>
 #include <wx/dialog.h>
 #include <wx/splitter.h>
+#include <wx/timer.h>
 #include <wx/treebase.h>
 
 #include <cstdint>
@@ -21,6 +22,8 @@
 #include "src/XTexts/XTexts.h"
 
 class XTreeCtrl;
+class wxFileSystemWatcher;
+class wxFileSystemWatcherEvent;
 class wxInfoBar;
 class wxMenu;
 class wxNotebook;
@@ -66,6 +69,9 @@ enum {
     ID_TB_ZOOM_IN = 11205,
     ID_TB_ZOOM_OUT = 11206,
     ID_TB_ZOOM_RESET = 11207,
+    // The notice bar's answers to texts changed on disk.
+    ID_TB_MERGE_NOW = 11210,
+    ID_TB_MERGE_LATER = 11211,
 };
 
 // Group index of the item that holds texts whose group index names no group.
@@ -218,8 +224,10 @@ private:
     void HideNotice();
     void MirrorEditText();
     bool IsTextItem(const wxTreeItemId& item) const;
-    // Saves; on failure says which file could not be written and returns false.
-    bool SaveStore();
+    // Merges what changed on disk (see MergeFromDisk), then saves; on failure
+    // says which file could not be written and returns false. *merged tells
+    // what came in from disk.
+    bool SaveStore(wxString* merged = nullptr);
     void ReloadStore();
     void EndWindow(int code);
     // False, telling the user why, while a tool's program is being waited for.
@@ -367,6 +375,40 @@ private:
     int m_markedRefLanguage = -2;
     bool m_titleModified = false;
     bool m_titleSet = false;
+    // ------------------------------------------------------------------------
+
+    // ---- Texts changed on disk (TextBrowserDisk.cpp) ----------------------
+public:
+    // Merges the project's files changed on disk since they were read into
+    // the store (asking the user about texts changed on both sides) and
+    // refills the tree. False when the user cancelled or a file on disk
+    // cannot be merged (the user has been told); *said then stays empty,
+    // else it tells what came in ("" when nothing had changed).
+    bool MergeFromDisk(wxString* said);
+    // Looks at the project's files now, as the watcher does after a change:
+    // offers the changed ones in the notice bar.
+    void CheckDisk();
+    // Whether the notice bar offers a merge of texts changed on disk.
+    bool OffersDiskMerge() const { return m_diskOffered; }
+
+private:
+    void StartDiskWatch();
+    void OnDiskIdle(wxIdleEvent& event);
+    void OnDiskEvent(wxFileSystemWatcherEvent& event);
+    void OnDiskMergeNow(wxCommandEvent& event);
+    void OnDiskMergeLater(wxCommandEvent& event);
+    // Shows the unanswered offer again; false when there is none.
+    bool ShowDiskOffer();
+    void RemoveDiskButtons();
+    void AnswerDiskOffer();
+
+    wxFileSystemWatcher* m_diskWatcher = nullptr;
+    wxTimer m_diskTimer;  // a burst of changes is looked at once, when it is over
+    std::vector<FileStamp> m_offeredStamps;  // the changes offered last
+    bool m_diskOffered = false;              // the offer is unanswered
+    bool m_diskButtonsShown = false;
+    wxString m_diskOfferText;
+    bool m_merging = false;
     // ------------------------------------------------------------------------
 
     wxDECLARE_EVENT_TABLE();

@@ -95,6 +95,7 @@ void TextBrowser::RestoreEditValue() {
 }
 
 void TextBrowser::ShowNotice(const wxString& text) {
+    RemoveDiskButtons();
     m_noticeText = text;
     // Showing the bar again only replaces its message: one notice, not a storm.
     m_notice->ShowMessage(text, wxICON_WARNING);
@@ -102,6 +103,9 @@ void TextBrowser::ShowNotice(const wxString& text) {
 
 void TextBrowser::HideNotice() {
     m_noticeText.clear();
+    // An unanswered offer to merge from disk outlasts the notices shown over it.
+    if (ShowDiskOffer())
+        return;
     if (m_notice->IsShown())
         m_notice->Dismiss();
 }

@@ -2,6 +2,7 @@
 // the event table; the small handlers that belong to the layout.
 #include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/fswatcher.h>
 #include <wx/imaglist.h>
 #include <wx/infobar.h>
 #include <wx/menu.h>
@@ -131,6 +132,7 @@ wxBEGIN_EVENT_TABLE(TextBrowser, wxDialog) EVT_CLOSE(TextBrowser::OnClose)
 
     // Refused input is explained here, without a message box per keystroke.
     m_notice = new wxInfoBar(this);
+    StartDiskWatch();
 
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(outer, 1, wxEXPAND, 0);
@@ -157,6 +159,7 @@ wxBEGIN_EVENT_TABLE(TextBrowser, wxDialog) EVT_CLOSE(TextBrowser::OnClose)
 }
 
 TextBrowser::~TextBrowser() {
+    delete m_diskWatcher;
     SaveLayout();
     delete m_rootMenu;
     delete m_groupMenu;

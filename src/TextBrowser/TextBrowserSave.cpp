@@ -11,11 +11,20 @@
 
 // A save that could not write every file is not passed off as done: the user
 // is told, and the changes stay marked as unsaved.
-bool TextBrowser::SaveStore() {
+bool TextBrowser::SaveStore(wxString* merged) {
+    // Files changed on disk since they were read are never written over:
+    // their changes join the store's first.
+    wxString said;
+    if (!MergeFromDisk(&said))
+        return false;
+    if (merged != nullptr)
+        *merged = said;
     wxBusyCursor busy;
     RString failed;
-    if (m_store->Save(&failed))
+    if (m_store->Save(&failed)) {
+        m_store->m_disk.RememberSaved(*m_store);
         return true;
+    }
     // Refused before any file was touched: the user can mend it (rename the
     // identifier) and save again.
     if (m_store->SaveRefusal()[0] != 0) {
@@ -48,7 +57,8 @@ void TextBrowser::ReloadStore() {
 }
 
 void TextBrowser::OnToolSave(wxCommandEvent&) {
-    if (!SaveStore())
+    wxString merged;
+    if (!SaveStore(&merged))
         return;
     wxString done;
     if (m_afterSave != nullptr)
@@ -63,7 +73,7 @@ void TextBrowser::OnToolSave(wxCommandEvent&) {
             done.RemoveLast();
         done += wxString::Format("; %d will break the C header (F8 shows them)", breakers);
     }
-    ShowStatus(done);
+    ShowStatus(merged.empty() ? done : merged + " " + done);
     m_modified = false;
     m_statusFromSave = true;
 }

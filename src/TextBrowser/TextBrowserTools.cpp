@@ -193,8 +193,8 @@ void TextBrowser::ReloadAfterUpdate() {
         int answer = AskUser(
             "The update changed the texts on disk.\n"
             "Reload them and drop your unsaved changes?\n\n"
-            "No keeps your changes in the editor; saving them will overwrite what the "
-            "update brought in.",
+            "No keeps your changes in the editor; saving them merges what the update "
+            "brought in, asking about texts changed on both sides.",
             "Texts changed on disk", false);
         if (answer != wxYES)
             return;

@@ -76,9 +76,11 @@ void MergeTranslations(const FolderFile& base, const FolderFile& ours, const Fol
     for (const std::string& id : AllKeys(b.ids, o.ids, t.ids)) {
         auto ourText = Find(o.texts, id), theirText = Find(t.texts, id);
         Pick<std::string> pick = ThreeWay(Find(b.texts, id), ourText, theirText);
-        if (pick.conflict)
+        if (pick.conflict) {
             outcome.conflicts.push_back(
                 Conflict(id, TranslationState(ourText), TranslationState(theirText)));
+            outcome.conflictIds.push_back(id);
+        }
         if (pick.value) {
             merged[id] = *pick.value;
             kept.insert(id);

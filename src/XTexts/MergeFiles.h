@@ -13,6 +13,9 @@ struct MergeOutcome {
     // One line per conflicting item, "ID: ours ... / theirs ..."; the merged
     // file holds OURS for each of them.
     std::vector<std::string> conflicts;
+    // For a language file, the identifier of each of those conflicts, in the
+    // same order, for a caller that lets the user choose a side.
+    std::vector<std::string> conflictIds;
 };
 
 // "" with outcome filled, or why the three cannot be merged (they are files

@@ -155,9 +155,12 @@ void XTexts::Load(int createDefaults) {
     m_entries.Clear();
     if (!m_loadProblem.empty())
         return;
+    m_disk.StampBeforeRead(m_fileName.folder);
     ReadLanguagesFile(languagesPath);
     if (m_loadProblem.empty())
         ReadTranslations();
+    if (m_loadProblem.empty() && m_disk.IsWanted())
+        m_disk.Remember(*this);
     if (!m_loadProblem.empty()) {
         // Nothing of a refused project is kept: no part of it can be edited
         // or saved as if it were the whole.

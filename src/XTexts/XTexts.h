@@ -11,6 +11,7 @@
 
 #include "Common/Core/RList.h"
 #include "Common/String/RString.h"
+#include "src/XTexts/DiskSnapshot.h"
 
 class RDb;
 
@@ -103,6 +104,9 @@ public:
     DLIST<TextGroup> m_groups;
     DLIST<TextEntry> m_entries;
     int32_t m_enableGroupProperties = 0;
+    // What the last complete Load or save read or wrote, for telling the
+    // files changed on disk since (see DiskMerge.h).
+    DiskSnapshot m_disk;
 
 private:
     void AppendDefaultGroups();

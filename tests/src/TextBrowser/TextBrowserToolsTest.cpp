@@ -2,6 +2,7 @@
 // stand-in scripts and a real Subversion repository), the reload after an
 // update, the character map and the bug report page.
 #include <sys/stat.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/timer.h>
 

@@ -1,0 +1,249 @@
+#include "src/XTexts/DiskSnapshot.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "src/XTexts/LanguageList.h"
+#include "src/XTexts/XTexts.h"
+
+namespace {
+
+// A 64-bit hash of a file's bytes, eight at a time: it tells a rewrite with
+// other content from a touch, nothing more, so it need not resist attack.
+class ContentHash {
+public:
+    void Add(const unsigned char* bytes, size_t count) {
+        m_length += count;
+        size_t i = 0;
+        for (; i < count && m_filled != 0; i++)
+            AddByte(bytes[i]);
+        // Whole words at once: a file of tens of MB is hashed at memory speed.
+        for (; i + 8 <= count; i += 8) {
+            std::memcpy(&m_word, bytes + i, 8);
+            Mix();
+        }
+        for (; i < count; i++)
+            AddByte(bytes[i]);
+    }
+    uint64_t Result() {
+        if (m_filled != 0)
+            Mix();
+        uint64_t h = m_state ^ m_length;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return h;
+    }
+
+private:
+    void AddByte(unsigned char byte) {
+        m_word |= (uint64_t)byte << (8 * m_filled);
+        if (++m_filled == 8)
+            Mix();
+    }
+    void Mix() {
+        m_state = (m_state ^ m_word) * 0x9e3779b97f4a7c15ULL;
+        m_state ^= m_state >> 29;
+        m_word = 0;
+        m_filled = 0;
+    }
+    uint64_t m_state = 0x243f6a8885a308d3ULL;
+    uint64_t m_word = 0;
+    uint64_t m_length = 0;
+    int m_filled = 0;
+};
+
+int64_t Nanoseconds(const struct timespec& time) {
+    return (int64_t)time.tv_sec * 1000000000LL + time.tv_nsec;
+}
+
+// Hashes the file read through fd; false when it could not be read whole.
+bool HashOpenFile(int fd, uint64_t& hash) {
+    ContentHash content;
+    std::vector<unsigned char> block(1 << 20);
+    for (;;) {
+        ssize_t got = read(fd, block.data(), block.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        content.Add(block.data(), (size_t)got);
+    }
+    hash = content.Result();
+    return true;
+}
+
+FileStamp StampOf(const struct stat& info) {
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = (uint64_t)info.st_size;
+    stamp.inode = (uint64_t)info.st_ino;
+    stamp.modified = Nanoseconds(info.st_mtim);
+    stamp.changed = Nanoseconds(info.st_ctim);
+    return stamp;
+}
+
+}  // namespace
+
+bool FileStamp::SameStat(const FileStamp& other) const {
+    return exists == other.exists && size == other.size && inode == other.inode &&
+           modified == other.modified && changed == other.changed;
+}
+
+FileStamp StampFile(const std::string& path, bool hashContent) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return FileStamp();
+    FileStamp stamp = StampOf(info);
+    if (!hashContent)
+        return stamp;
+    // Only a regular file is opened (never a FIFO put in its place), and the
+    // hash counts only when the file did not move while it was read.
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return stamp;
+    struct stat opened;
+    uint64_t hash = 0;
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && StampOf(opened).SameStat(stamp) &&
+        HashOpenFile(fd, hash) && fstat(fd, &opened) == 0 && StampOf(opened).SameStat(stamp)) {
+        stamp.hashed = true;
+        stamp.hash = hash;
+    }
+    close(fd);
+    return stamp;
+}
+
+std::vector<ProjectFile> ProjectFilesOf(const std::string& textFolder) {
+    std::vector<ProjectFile> files{{-1, textFolder + "Languages.ini"}};
+    for (int lang = 0; lang < GetLanguageCount(); lang++)
+        files.push_back({lang, textFolder + GetLanguageFile(lang) + ".ini"});
+    return files;
+}
+
+uint64_t TextHash(std::string_view text) {
+    return (uint64_t)std::hash<std::string_view>()(text);
+}
+
+void DiskSnapshot::StampBeforeRead(const std::string& textFolder) {
+    m_folder = textFolder;
+    m_files = ProjectFilesOf(textFolder);
+    m_stamps.clear();
+    for (const ProjectFile& file : m_files)
+        m_stamps.push_back(StampFile(file.path, false));
+    m_remembered = false;
+}
+
+void DiskSnapshot::Remember(const XTexts& store) {
+    m_languages = FolderFile();
+    m_languages.kind = FolderFileKind::Languages;
+    for (auto* node = store.m_groups.Head(); node != nullptr; node = node->next)
+        m_languages.groups.push_back({node->data.name.c_str(), node->data.min, node->data.max});
+    for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next)
+        m_languages.texts.push_back({node->data.id.c_str(), node->data.groupID});
+    int languages = GetLanguageCount();
+    m_hashes.assign((size_t)languages, {});
+    for (std::vector<uint64_t>& hashes : m_hashes)
+        hashes.reserve(m_languages.texts.size());
+    // One walk of the texts: each is fetched from memory once.
+    for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next) {
+        for (int lang = 0; lang < languages; lang++)
+            m_hashes[(size_t)lang].push_back(TextHash(node->data.Text(lang)));
+    }
+    for (size_t i = 0; i < m_files.size(); i++) {
+        FileStamp now = StampFile(m_files[i].path, true);
+        // Moved since the read: what the store holds is not what this file
+        // holds now, so the file stays marked as changed.
+        if (now.SameStat(m_stamps[i]))
+            m_stamps[i] = now;
+    }
+    m_remembered = true;
+    m_wanted = true;
+}
+
+void DiskSnapshot::RememberSaved(const XTexts& store) {
+    StampBeforeRead(m_folder);
+    Remember(store);
+}
+
+void DiskSnapshot::Rebase(const std::vector<ProjectFile>& files,
+                          const std::vector<FileStamp>& stamps, const FolderFile& languages,
+                          const std::vector<const FolderFile*>& translations) {
+    // The old base's hashes by identifier, for the files that were not read.
+    std::unordered_map<std::string, size_t> oldIndex;
+    for (size_t i = 0; i < m_languages.texts.size(); i++)
+        oldIndex.emplace(m_languages.texts[i].id, i);
+    std::vector<std::vector<uint64_t>> hashes(m_hashes.size());
+    uint64_t emptyHash = TextHash("");
+    for (size_t lang = 0; lang < m_hashes.size(); lang++) {
+        std::unordered_map<std::string, const std::string*> read;
+        const FolderFile* file = lang < translations.size() ? translations[lang] : nullptr;
+        if (file != nullptr) {
+            for (const auto& [id, text] : file->translations)
+                read.emplace(id, &text);
+        }
+        for (const TextRecord& text : languages.texts) {
+            uint64_t hash = emptyHash;
+            if (file != nullptr) {
+                auto found = read.find(text.id);
+                if (found != read.end())
+                    hash = TextHash(*found->second);
+            } else {
+                auto found = oldIndex.find(text.id);
+                if (found != oldIndex.end())
+                    hash = m_hashes[lang][found->second];
+            }
+            hashes[lang].push_back(hash);
+        }
+    }
+    m_hashes = std::move(hashes);
+    m_languages = languages;
+    for (size_t i = 0; i < files.size(); i++) {
+        for (size_t j = 0; j < m_files.size(); j++) {
+            if (m_files[j].path == files[i].path)
+                m_stamps[j] = stamps[i];
+        }
+    }
+}
+
+std::vector<ProjectFile> DiskSnapshot::ChangedFiles(std::vector<FileStamp>* stamps) {
+    std::vector<ProjectFile> changed;
+    if (stamps != nullptr)
+        stamps->clear();
+    for (size_t i = 0; i < m_files.size(); i++) {
+        FileStamp now = StampFile(m_files[i].path, false);
+        if (now.SameStat(m_stamps[i]))
+            continue;
+        // A file gone from disk is no change to merge: the save writes it anew.
+        if (!now.exists)
+            continue;
+        now = StampFile(m_files[i].path, true);
+        if (m_stamps[i].hashed && now.hashed && now.hash == m_stamps[i].hash) {
+            m_stamps[i] = now;
+            continue;
+        }
+        changed.push_back(m_files[i]);
+        if (stamps != nullptr)
+            stamps->push_back(now);
+    }
+    return changed;
+}
+
+bool DiskSnapshot::AnyStampMoved() const {
+    for (size_t i = 0; i < m_files.size(); i++) {
+        if (!StampFile(m_files[i].path, false).SameStat(m_stamps[i]))
+            return true;
+    }
+    return false;
+}
+
+uint64_t DiskSnapshot::BaseHash(int lang, size_t text) const {
+    if (lang < 0 || (size_t)lang >= m_hashes.size() || text >= m_hashes[(size_t)lang].size())
+        return TextHash("");
+    return m_hashes[(size_t)lang][text];
+}
