@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/MergeCommands.h"
+#include "cli/SetupMerge.h"
 #include "cli/Usage.h"
 
 namespace {
@@ -21,8 +22,15 @@ bool IsUnknownOption(const std::string& arg) {
 int RunCommand(const CommandInfo& command, const std::vector<std::string>& operands,
                const CliOptions& options, const std::string& output) {
     std::string name = command.name;
-    if (name == "merge-file")
-        return CommandMergeFile(operands[0], operands[1], operands[2], output);
+    if (name == "merge-file") {
+        auto path = options.find("--path");
+        return CommandMergeFile(operands[0], operands[1], operands[2], output,
+                                path == options.end() ? "" : path->second);
+    }
+    if (name == "setup-merge") {
+        auto folder = options.find("--config-dir");
+        return CommandSetupMerge(operands[0], folder == options.end() ? "" : folder->second);
+    }
     if (name == "diff")
         return CommandDiff(operands[0], operands[1]);
     if (name == "export-po" || name == "export-xliff" || name == "export-csv")

@@ -79,6 +79,10 @@ int CommandNew(const std::string& projectPath) {
     XTexts store(textFolder.c_str(), 0);
     if (*store.LoadProblem() != 0)
         return Unusable(store.LoadProblem());
+    // Opening writes nothing: a new project's Languages.ini is its first save.
+    std::error_code present;
+    if (!std::filesystem::exists(textFolder + "Languages.ini", present))
+        store.Save();
     std::error_code error;
     if (!std::filesystem::is_regular_file(textFolder + "Languages.ini", error))
         return Unusable(textFolder + "Languages.ini: could not be written");
@@ -144,17 +148,26 @@ int CommandCheck(const std::string& projectPath) {
                      [](const StoreProblem& a, const StoreProblem& b) { return a.text < b.text; });
     for (const StoreProblem& problem : problems)
         std::printf("%s\n", ProblemLine(problem).c_str());
+    size_t strayLines = 0;
+    for (const StrayFile& file : project.store->StrayContent()) {
+        for (const StrayLine& stray : file.lines)
+            std::printf("%s\n", ToTerminal(file.path + ":" + std::to_string(stray.line) + ": " +
+                                           stray.what + "; the next save removes this line")
+                                    .c_str());
+        strayLines += file.lines.size();
+    }
     // Not problems: the texts are all there, and the next save settles it.
     for (const std::string& notice : project.store->ConvertedFiles())
         std::printf("%s\n", notice.c_str());
     std::string counted = " in " + projectPath + " (" +
                           Plural((size_t)project.store->m_entries.Count(), "text") + ", " +
                           Plural((size_t)GetLanguageCount(), "language") + ")";
-    if (problems.empty())
+    size_t found = problems.size() + strayLines;
+    if (found == 0)
         std::printf("no problems found%s\n", counted.c_str());
     else
-        std::printf("%s found%s\n", Plural(problems.size(), "problem").c_str(), counted.c_str());
-    return problems.empty() ? CLI_OK : CLI_PROBLEMS;
+        std::printf("%s found%s\n", Plural(found, "problem").c_str(), counted.c_str());
+    return found == 0 ? CLI_OK : CLI_PROBLEMS;
 }
 
 int CommandStats(const std::string& projectPath) {

@@ -9,6 +9,7 @@
 
 #include "cli/Cli.h"
 #include "cli/Console.h"
+#include "cli/ProjectMembership.h"
 #include "src/XTexts/FolderFile.h"
 #include "src/XTexts/MergeFiles.h"
 #include "src/XTexts/StorePaths.h"
@@ -23,11 +24,14 @@ int Unusable(const std::string& reason) {
     return CLI_UNUSABLE;
 }
 
-// Reads every path into its file; "" or the first reason.
-std::string ReadAll(const std::vector<std::string>& paths, std::vector<FolderFile>& files) {
+// Reads every path into its file; "" or the first reason. A merge's inputs
+// must be whole as the editor saves them.
+std::string ReadAll(const std::vector<std::string>& paths, std::vector<FolderFile>& files,
+                    bool mergeInputs = false) {
     files.assign(paths.size(), FolderFile());
     for (size_t i = 0; i < paths.size(); i++) {
-        std::string reason = ReadFolderFile(paths[i], files[i]);
+        std::string reason =
+            mergeInputs ? ReadMergeInput(paths[i], files[i]) : ReadFolderFile(paths[i], files[i]);
         if (!reason.empty())
             return reason;
     }
@@ -45,8 +49,19 @@ std::string WriteResult(const FolderFile& merged, const std::string& output) {
     return reason;
 }
 
-// Merges the three files; conflicts go to stderr. The process's exit status.
-int Merge(const std::vector<FolderFile>& files, const std::string& output) {
+// "FILE (LANGUAGE) ": how conflict lines name the file merged and its
+// language (a language file is named after its language's File value).
+std::string ConflictPrefix(const std::string& name) {
+    fs::path path(name);
+    std::string language =
+        path.filename() == "Languages.ini" ? "every language" : path.stem().string();
+    return name + " (" + language + ") ";
+}
+
+// Merges the three files; conflicts go to stderr, each named after the
+// file's name in the project. The process's exit status.
+int Merge(const std::vector<FolderFile>& files, const std::string& output,
+          const std::string& name) {
     MergeOutcome outcome;
     std::string reason = MergeFolderFiles(files[0], files[1], files[2], outcome);
     if (reason.empty())
@@ -54,11 +69,14 @@ int Merge(const std::vector<FolderFile>& files, const std::string& output) {
     if (!reason.empty())
         return Unusable(reason);
     for (const std::string& conflict : outcome.conflicts)
-        std::fprintf(stderr, "%s\n", ToTerminal(conflict).c_str());
+        std::fprintf(stderr, "%s\n", ToTerminal(ConflictPrefix(name) + conflict).c_str());
     if (outcome.conflicts.empty())
         return CLI_OK;
-    std::fprintf(stderr, "scrivane-cli: %zu conflict%s; ours kept for each\n",
-                 outcome.conflicts.size(), outcome.conflicts.size() == 1 ? "" : "s");
+    std::fprintf(stderr,
+                 "scrivane-cli: %zu conflict%s in %s; each line says which side the result "
+                 "keeps\n",
+                 outcome.conflicts.size(), outcome.conflicts.size() == 1 ? "" : "s",
+                 ToTerminal(name).c_str());
     return CLI_PROBLEMS;
 }
 
@@ -128,12 +146,12 @@ int DiffTextFolders(const std::string& oldFolder, const std::string& newFolder) 
 }  // namespace
 
 int CommandMergeFile(const std::string& base, const std::string& ours, const std::string& theirs,
-                     const std::string& output) {
+                     const std::string& output, const std::string& name) {
     std::vector<FolderFile> files;
-    std::string reason = ReadAll({base, ours, theirs}, files);
+    std::string reason = ReadAll({base, ours, theirs}, files, true);
     if (!reason.empty())
         return Unusable(reason);
-    return Merge(files, output);
+    return Merge(files, output, name.empty() ? ours : name);
 }
 
 int CommandDiff(const std::string& oldPath, const std::string& newPath) {
@@ -191,17 +209,16 @@ int RunDiff3(const std::vector<std::string>& args) {
         else if (args[i].empty() || args[i][0] != '-')
             operands.push_back(args[i]);
     }
-    std::vector<FolderFile> files;
-    std::string reason;
-    bool textFolderFiles = merged && operands.size() == 3;
-    if (textFolderFiles) {
-        reason = ReadAll({operands[1], operands[0], operands[2]}, files);
-        for (const FolderFile& file : files)
-            textFolderFiles = textFolderFiles && file.kind != FolderFileKind::Other;
-    }
-    if (!textFolderFiles)
+    // Only a project's own files are merged by meaning; any other file, even
+    // one that looks like them, keeps diff3's line merge.
+    std::string working = merged && operands.size() == 3 ? WorkingProjectFile(operands[0]) : "";
+    if (working.empty())
         return RunSystemDiff3(args);
+    std::vector<FolderFile> files;
+    std::string reason = ReadAll({operands[1], operands[0], operands[2]}, files, true);
     if (!reason.empty())
         return Unusable(reason);
-    return Merge(files, "");
+    std::error_code error;
+    std::string name = fs::proximate(fs::path(working), error).string();
+    return Merge(files, "", error ? working : name);
 }

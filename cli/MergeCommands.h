@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-// output "" writes the result to stdout.
+// output "" writes the result to stdout. name is the file's path in the
+// project, for the conflict lines (Git gives it as %P); "" names OURS.
 int CommandMergeFile(const std::string& base, const std::string& ours, const std::string& theirs,
-                     const std::string& output);
+                     const std::string& output, const std::string& name);
 int CommandDiff(const std::string& oldPath, const std::string& newPath);
 // The diff as Git's external diff command: "PATH OLD-FILE OLD-HEX OLD-MODE
 // NEW-FILE NEW-HEX NEW-MODE" (/dev/null for a file added or removed). A
@@ -22,6 +23,7 @@ bool TakeOutputOption(std::vector<std::string>& operands, std::string& output);
 // first, -m (or --merge) among them.
 bool IsDiff3Call(const std::vector<std::string>& args);
 // "-E -m [-L LABEL]... MINE OLDER YOURS": the merge of MINE (ours) and YOURS
-// (theirs) from OLDER (base) on stdout. Files that are not of a text folder
-// are left to the system's diff3, with the same arguments.
+// (theirs) from OLDER (base) on stdout, when MINE is the copy of a project's
+// file (WorkingProjectFile). Every other file is left to the system's diff3,
+// with the same arguments.
 int RunDiff3(const std::vector<std::string>& args);

@@ -22,19 +22,28 @@ const CommandInfo kCommands[] = {
      "then a summary line. Exits with 1 when a problem was found."},
     {"stats", "PROJECT.ini", 1,
      "Shows, per language, the translated and the total texts and the percentage."},
-    {"merge-file", "BASE OURS THEIRS [-o OUT]", 3,
+    {"merge-file", "BASE OURS THEIRS [-o OUT] [--path NAME]", 3,
      "Three-way merge of one file of a text folder (Languages.ini or a language\n"
      "file) by meaning: texts by identifier, groups by name. Both sides' changes\n"
      "are kept; indices and counts are rebuilt. The result, in the form the\n"
      "editor's save writes, goes to OUT (which may be OURS) or to stdout. A\n"
      "conflict (both sides changed one item differently, or one deleted what the\n"
-     "other changed) keeps OURS and is listed on stderr as \"ID: ours ... /\n"
-     "theirs ...\"; the exit status is then 1. As a Git merge driver:\n"
-     "  git config merge.scrivane.driver \"scrivane-cli merge-file %O %A %B -o %A\"\n"
-     "  echo 'Game/*.ini merge=scrivane' >> .gitattributes\n"
-     "For Subversion, name the tool itself as diff3 program (it takes diff3's\n"
-     "arguments, and leaves other files to diff3):\n"
-     "  svn update --diff3-cmd scrivane-cli"},
+     "other changed) is listed on stderr as \"FILE (LANGUAGE) ID: ours ... /\n"
+     "theirs ...; ours kept\": the result keeps OURS, or the changed side\n"
+     "against a deletion. FILE is NAME (--path) or OURS. The exit status is then\n"
+     "1. Damaged input (a file cut short, conflict markers, a zero byte, lone\n"
+     "carriage returns, a count out of range) exits with 2 and writes nothing.\n"
+     "'scrivane-cli setup-merge git' sets the tool up as Git's merge driver;\n"
+     "'scrivane-cli setup-merge svn' as Subversion's diff3 program (it takes\n"
+     "diff3's arguments, and leaves every file that is not a project's to diff3).",
+     "--path=NAME"},
+    {"setup-merge", "git|svn [--config-dir DIR]", 1,
+     "Names this tool as the merge program and says what it wrote. git: the\n"
+     "merge driver and diff command in the configuration of the working copy\n"
+     "it is run in (then commit a .gitattributes line such as\n"
+     "'Game/*.ini merge=scrivane diff=scrivane -text'). svn: diff3-cmd in the\n"
+     "[helpers] section of Subversion's config (~/.subversion/config, or DIR/config).",
+     "--config-dir=DIR"},
     {"diff", "OLD NEW", 2,
      "Lists what changed between two versions of one file of a text folder, one\n"
      "change per line: groups added, removed or changed, texts added, removed or\n"

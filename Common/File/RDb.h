@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Common/Core/RList.h"
 #include "Common/File/RDbArena.h"
@@ -181,6 +182,14 @@ struct RDbReadReport {
     uint32_t zeroByteLine = 0;         // the first line holding a zero byte; 0: none
     uint32_t joinedHeaderLine = 0;     // the first "[..]" line with '=' after ']'; 0: none
     uint32_t keysOutsideSections = 0;  // key lines before the first header
+    uint32_t conflictMarkerLine = 0;   // the first line a line merge left; 0: none
+    // Lines that are neither blank, comment, header nor key (no '='): what
+    // a translation broken over two lines leaves.
+    std::vector<uint32_t> linesWithoutKey;
+    // The line of every section's header, and of every key in the order
+    // read (a section's keys follow each other: see RDb::LineOfKey).
+    std::vector<uint32_t> sectionLines;
+    std::vector<uint32_t> keyLines;
 };
 
 class RDb {
@@ -205,7 +214,13 @@ public:
     // A file that starts with a Unicode byte-order mark is decoded into
     // Windows-1252 first; LastRead tells what else the read found.
     int Read(const char* path, int kind);
+    // The same for exactly path, whatever its extension (the temporary
+    // files of version-control systems often have none).
+    int ReadExactly(const char* path, int kind);
     const RDbReadReport& LastRead() const { return lastRead; }
+    // The line the last Read took key k of section s from; 0 for a key that
+    // was added since.
+    uint32_t LineOfKey(uint32_t s, uint32_t k) const;
     // Write: 1 when the file was written or the database holds no section (no
     // file is touched then), 0 when it could not be written; the old file is
     // then left as it was.

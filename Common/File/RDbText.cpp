@@ -15,6 +15,7 @@
 
 #include "Common/Core/Prefetch.h"
 #include "Common/Debug/Log.h"
+#include "Common/File/ConflictMarkers.h"
 #include "Common/File/RDb.h"
 #include "Common/File/RDbValue.h"
 #include "Common/String/RFileName.h"
@@ -171,6 +172,8 @@ void RDb::ParseText(RDbLineReader& lines) {
             lastRead.zeroByteLine = lastRead.lines;
         if (len == 0 || text[0] == '#')
             continue;
+        if (lastRead.conflictMarkerLine == 0 && IsConflictMarkerLine(text, len))
+            lastRead.conflictMarkerLine = lastRead.lines;
         if (text[0] == '[') {
             const char* close = (const char*)std::memchr(text, ']', len);
             if (close != nullptr) {
@@ -182,13 +185,16 @@ void RDb::ParseText(RDbLineReader& lines) {
                     lastRead.joinedHeaderLine = lastRead.lines;
                 AddSection(text + 1, (size_t)(close - text - 1));
                 target = sections.Count() - 1;
+                lastRead.sectionLines.push_back(lastRead.lines);
                 continue;
             }
         }
         KeyLine key;
         key.Locate(text, len);
-        if (key.equals == nullptr)
+        if (key.equals == nullptr) {
+            lastRead.linesWithoutKey.push_back(lastRead.lines);
             continue;
+        }
         bool commaFirst = key.comma != nullptr;
         if (!commaFirst)
             revision = 0;
@@ -208,6 +214,7 @@ void RDb::ParseText(RDbLineReader& lines) {
         if (nameEnd < key.text)  // the cut moved the comma to the line's start
             nameEnd = key.text;
         RDbSection& section = Section((uint32_t)target);
+        lastRead.keyLines.push_back(lastRead.lines);
         size_t nameLength = (size_t)(nameEnd - key.text);
         const char* value = key.equals + 1;
         if (FormOfType(code) == RDbForm::Text) {
@@ -288,6 +295,15 @@ void RDb::LoadContent(RFile& file) {
 }
 
 int RDb::Read(const char* path, int kind) {
+    if (path == nullptr)
+        return ReadExactly(path, kind);  // reported there
+    std::string fileName = path;
+    if (fileName.size() < (size_t)PathString::Capacity() && *RFileName::GetFileExt(path) == 0)
+        fileName += RDbFileExt(kind);
+    return ReadExactly(fileName.c_str(), kind);
+}
+
+int RDb::ReadExactly(const char* path, int kind) {
     if (!R_CHECK(kRDbSource, path!=NULL&&kind>=RDB_BIN_PC&&kind<=RDB_INI))
         return 0;
     Clear();
@@ -295,8 +311,6 @@ int RDb::Read(const char* path, int kind) {
     if (!IsTextKind(kind))
         return 0;  // the binary forms belong to game platforms
     std::string fileName = path;
-    if (fileName.size() < (size_t)PathString::Capacity() && *RFileName::GetFileExt(path) == 0)
-        fileName += RDbFileExt(kind);
     if (fileName.size() >= (size_t)PathString::Capacity())
         return 0;
     RFile file;
@@ -313,6 +327,15 @@ int RDb::Read(const char* path, int kind) {
         revision = GetS32("__rev", kFileInfo, 0);
     file.Close();
     return 1;
+}
+
+uint32_t RDb::LineOfKey(uint32_t s, uint32_t k) const {
+    if (s >= lastRead.sectionLines.size() || s >= sections.Count())
+        return 0;
+    size_t at = k;
+    for (uint32_t before = 0; before < s; before++)
+        at += sections[before].KeyCount();
+    return at < lastRead.keyLines.size() ? lastRead.keyLines[at] : 0;
 }
 
 namespace {

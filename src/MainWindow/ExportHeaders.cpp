@@ -57,11 +57,7 @@ void AppendOpening(std::string& out, const char* file) {
 }  // namespace
 
 std::string HeaderPath(const char* folder, const char* file) {
-    std::string name = file ? file : "";
-    size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    return WithSlash(folder ? folder : "") + name + ".h";
+    return WithSlash(folder ? folder : "") + HeaderBaseName(file) + ".h";
 }
 
 namespace {

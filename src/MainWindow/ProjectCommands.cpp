@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "src/Encoding.h"
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/MainWindow/MainWindow.h"
 #include "src/MainWindow/PathText.h"
@@ -46,6 +47,31 @@ void ShowConversions(wxWindow* parent, const std::vector<std::string>& notices) 
         "next save writes them in Windows-1252:\n";
     for (const std::string& notice : notices)
         text += "\n" + PathText(notice.c_str());
+    wxMessageBox(text, "Open Project", wxOK | wxICON_INFORMATION, parent);
+}
+
+// Said once when a project opens: the lines of its language files that are
+// no translation of any text, which the next save removes.
+void ShowStrayContent(wxWindow* parent, const std::vector<StrayFile>& files) {
+    if (files.empty())
+        return;
+    constexpr size_t kShown = 3;
+    wxString text;
+    for (const StrayFile& file : files) {
+        std::string name = file.path.substr(file.path.find_last_of("/\\") + 1);
+        size_t count = file.lines.size();
+        text += wxString::Format(
+            "%s of %s %s not translations of any text; they will be removed "
+            "at the next save:\n",
+            count == 1 ? wxString("1 line") : wxString::Format("%zu lines", count),
+            PathText(name.c_str()), count == 1 ? "is" : "are");
+        for (size_t i = 0; i < count && i < kShown; i++)
+            text += wxString::Format("    line %u: ", (unsigned)file.lines[i].line) +
+                    Cp1252ToWx(file.lines[i].what.c_str()) + "\n";
+        if (count > kShown)
+            text += wxString::Format("    and %zu more\n", count - kShown);
+    }
+    text += "\n\"scrivane-cli check\" lists them all.";
     wxMessageBox(text, "Open Project", wxOK | wxICON_INFORMATION, parent);
 }
 
@@ -150,6 +176,9 @@ void MainWindow::NewProject(const wxString& path) {
     bool groupProperties = GroupPropertiesEnabled();
     if (!OpenStore(textFolder, 0, groupProperties))
         return;
+    // Opening writes nothing: a new project's Languages.ini is its first save.
+    if (!wxFileName::FileExists(PathText(textFolder + "Languages.ini")))
+        m_store->Save();
     RunTextBrowser(nullptr);
 }
 
@@ -200,6 +229,7 @@ bool MainWindow::OpenStore(const std::string& textFolder, int createDefaults,
         wxMessageBox(PathText(m_store->HealNotice().c_str()), "Open Project",
                      wxOK | wxICON_INFORMATION, this);
     ShowConversions(this, m_store->ConvertedFiles());
+    ShowStrayContent(this, m_store->StrayContent());
     return true;
 }
 

@@ -10,20 +10,15 @@
 #include <vector>
 
 #include "Common/File/RDb.h"
-#include "Common/String/RFileName.h"
 #include "src/XTexts/EscapeText.h"
+#include "src/XTexts/LanguagesFile.h"
+#include "src/XTexts/ReadRefusal.h"
 #include "src/XTexts/StorePaths.h"
 #include "src/XTexts/XTexts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-FastString<128> Key(const char* format, int index) {
-    FastString<128> key;
-    key.Format(format, index);
-    return key;
-}
 
 // The kind by the sections the store reads; "" or why the file is none of
 // a text folder's files. A file without any section but with bytes (key
@@ -53,27 +48,18 @@ std::string FindKind(RDb& db, bool hasBytes, FolderFileKind& kind) {
     return "";
 }
 
-std::string ReadLanguages(RDb& db, FolderFile& file) {
-    int32_t nGroups = db.GetS32("Num", "Groups", 0);
-    int32_t nTexts = db.GetS32("Num", "ID_List", 0);
-    if (nGroups > STORE_MAX_ITEMS || nTexts > STORE_MAX_ITEMS)
-        return "the group or text count (" + std::to_string(nGroups) + ", " +
-               std::to_string(nTexts) + ") is out of range";
-    for (int32_t i = 0; i < nGroups; i++) {
-        GroupRecord group;
-        group.name = db.GetString(Key("%d", i), "Groups", "");
-        group.min = db.GetU32(Key("Min_%d", i), "Groups", 0);
-        group.max = db.GetU32(Key("Max_%d", i), "Groups", 0);
-        file.groups.push_back(group);
+// Languages.ini's groups and texts into file's records.
+class FolderLists : public LanguagesReceiver {
+public:
+    explicit FolderLists(FolderFile& file) : file(file) {}
+    void Group(const char* name, uint32_t min, uint32_t max) override {
+        file.groups.push_back({name, min, max});
     }
-    for (int32_t i = 0; i < nTexts; i++) {
-        TextRecord text;
-        text.id = db.GetString(Key("%d", i), "ID_List", "");
-        text.group = db.GetS32(Key("%dGRP", i), "ID_List", 0);
-        file.texts.push_back(text);
-    }
-    return "";
-}
+    void Text(const char* id, int32_t group) override { file.texts.push_back({id, group}); }
+
+private:
+    FolderFile& file;
+};
 
 void ReadTranslations(RDb& db, FolderFile& file) {
     RDbSection* texts = db.FindSection("Texts");
@@ -88,27 +74,26 @@ void ReadTranslations(RDb& db, FolderFile& file) {
     }
 }
 
-// Reads path into db as it stands. The reader adds ".ini" to a path without
-// extension, and the temporary files of version-control systems often have
-// none: such a file is read through a copy that has one.
-bool ReadDb(RDb& db, const std::string& path) {
-    std::error_code error;
-    bool empty = fs::file_size(fs::path(path), error) == 0 && !error;
-    if (*RFileName::GetFileExt(path.c_str()) != 0)
-        return db.Read(path.c_str(), RDB_INI) != 0 || empty;
-    std::string pattern = (fs::temp_directory_path(error) / "scrivane-read-XXXXXX.ini").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back(0);
-    int fd = mkstemps(name.data(), 4);
-    if (fd < 0)
-        return false;
-    close(fd);
-    std::string copy = name.data();
-    bool copied =
-        fs::copy_file(fs::path(path), fs::path(copy), fs::copy_options::overwrite_existing, error);
-    bool read = copied && IsUsablePath(copy.c_str()) && db.Read(copy.c_str(), RDB_INI) != 0;
-    fs::remove(fs::path(copy), error);
-    return read || (copied && empty);
+// A merge writes its result over a working file from three versions that
+// the editor saved: each ends with the FILE_INFO section every save writes
+// last, after a line break. One that does not was cut short (a truncated
+// file reads as fewer texts, which the merge would take for deletions).
+std::string CutShortRefusal(const std::string& path, RDb& db, bool endsWithLineBreak) {
+    uint32_t count = db.SectionCount();
+    bool fileInfoLast = count != 0 && std::strcmp(db.Section(count - 1).Name(), "FILE_INFO") == 0;
+    if (count == 0 || (fileInfoLast && endsWithLineBreak))
+        return "";
+    return path +
+           ": ends before the [FILE_INFO] section every save writes last: the file is cut short "
+           "or was not written by the editor; take a complete version and merge again";
+}
+
+bool EndsWithLineBreak(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0)
+        return true;
+    in.seekg(-1, std::ios::end);
+    return in.get() == '\n';
 }
 
 std::string Refused(const std::string& path, const std::string& reason) {
@@ -135,26 +120,50 @@ std::string CommonKind(const std::vector<const FolderFile*>& files, FolderFileKi
     return "";
 }
 
-std::string ReadFolderFile(const std::string& path, FolderFile& file) {
+namespace {
+
+std::string ReadWith(const std::string& path, FolderFile& file, bool mergeInput) {
     file = FolderFile();
     if (path == "/dev/null")  // how Git names the side of an added or removed file
         return "";
     std::error_code error;
-    if (!fs::is_regular_file(fs::path(path), error))
+    if (!fs::exists(fs::symlink_status(fs::path(path), error)))
         return Refused(path, "no such file");
-    if (!std::ifstream(path, std::ios::binary))
-        return Refused(path, "cannot be read");
     if (!IsUsablePath(path.c_str()))
         return PathTooLongProblem(path.c_str());
+    // The store's reader and its refusals, for exactly this path.
     RDb db;
-    if (!ReadDb(db, path))
-        return Refused(path, "cannot be read");
-    std::string reason = FindKind(db, fs::file_size(fs::path(path), error) != 0, file.kind);
-    if (reason.empty() && file.kind == FolderFileKind::Languages)
-        reason = ReadLanguages(db, file);
+    int read = db.ReadExactly(path.c_str(), RDB_INI);
+    std::string reason = ReadRefusal(path, db);
+    if (!reason.empty())
+        return reason;
+    if (!read) {
+        // The reader opens no empty file: it holds nothing, and is of no kind.
+        bool empty = fs::file_size(fs::path(path), error) == 0 && !error;
+        return empty ? "" : Refused(path, "cannot be read");
+    }
+    reason = FindKind(db, db.LastRead().lines != 0, file.kind);
+    if (!reason.empty())
+        return Refused(path, reason);
+    if (file.kind == FolderFileKind::Languages) {
+        FolderLists lists(file);
+        reason = ReadLanguagesDb(path, db, lists);
+    }
+    if (reason.empty() && mergeInput && file.kind != FolderFileKind::Empty)
+        reason = CutShortRefusal(path, db, EndsWithLineBreak(path));
     if (reason.empty() && file.kind == FolderFileKind::Translations)
         ReadTranslations(db, file);
-    return reason.empty() ? "" : Refused(path, reason);
+    return reason;
+}
+
+}  // namespace
+
+std::string ReadFolderFile(const std::string& path, FolderFile& file) {
+    return ReadWith(path, file, false);
+}
+
+std::string ReadMergeInput(const std::string& path, FolderFile& file) {
+    return ReadWith(path, file, true);
 }
 
 namespace {

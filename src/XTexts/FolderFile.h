@@ -37,9 +37,15 @@ struct FolderFile {
     std::vector<std::pair<std::string, std::string>> translations;
 };
 
-// "" with file filled, or why path cannot be used: missing, unreadable, a
-// damaged count, or not a file of a text folder (kind is then Other).
+// "" with file filled, or why path cannot be used, as the store refuses it
+// (ReadRefusal, ReadLanguagesDb: not a regular file, unreadable, a zero byte,
+// lone carriage returns, conflict markers, an encoding it cannot keep, a
+// damaged count), or as none of a text folder's files (kind is then Other).
+// The line names the file.
 std::string ReadFolderFile(const std::string& path, FolderFile& file);
+// The same for a merge's input, which must also be whole as the editor
+// saves it: a file cut short is refused.
+std::string ReadMergeInput(const std::string& path, FolderFile& file);
 
 // The kind the files share, Empty ones aside; "" or why they cannot go
 // together (Languages.ini and a language file).

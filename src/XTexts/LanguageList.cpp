@@ -51,9 +51,44 @@ std::string SectionProblem(const char* path, const char* section, const FieldTex
     return "";
 }
 
+// Two languages that would write one text file or one header (names
+// compared without case: the same project is used where file names are not
+// told apart by case) each overwrite the other's: "" or the refusal naming
+// both.
+std::string SharedFileProblem(const std::string& path, const LanguageList& list) {
+    for (int a = 0; a < list.Count(); a++) {
+        for (int b = a + 1; b < list.Count(); b++) {
+            const char* fileA = list[a].File.Data();
+            const char* fileB = list[b].File.Data();
+            // A language without a File value has no file of its own to lose.
+            if (*fileA == 0 || *fileB == 0)
+                continue;
+            std::string both = path + ": [Lang_" + std::to_string(a) + "] File \"" + fileA +
+                               "\" and [Lang_" + std::to_string(b) + "] File \"" + fileB + "\"";
+            if (strcasecmp(fileA, fileB) == 0)
+                return both +
+                       " name the same text file; each would overwrite the other's "
+                       "translations: give one of them another File value";
+            std::string header = HeaderBaseName(fileA);
+            if (strcasecmp(header.c_str(), HeaderBaseName(fileB).c_str()) == 0)
+                return both + " would both write the header \"" + header +
+                       ".h\"; give one of them another File value";
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 LanguageList ProjectLanguages;
+
+std::string HeaderBaseName(const char* file) {
+    std::string name = file ? file : "";
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
 
 void LanguageList::Reserve(uint16_t n) {
     LanguageInfo* grown = new LanguageInfo[n];
@@ -164,6 +199,12 @@ int LanguageList::Load(const char* path, RString* problem) {
         info.File = fields[3].text;
         info.DSLang = db.GetS8("DSLang", section, -1);
         info.ASRLang = db.GetU8("ASRLang", section, 0);
+    }
+    std::string shared = SharedFileProblem(fullPath, *this);
+    if (!shared.empty()) {
+        Clear();
+        SetProblem(problem, shared);
+        return 0;
     }
     return 1;
 }

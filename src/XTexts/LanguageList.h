@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Common/File/RDb.h"
 #include "Common/String/RString.h"
@@ -34,7 +35,9 @@ public:
     // Returns 1 when it was read and holds at least one language, else 0 with
     // the list empty. A file this editor cannot use safely (a text longer than
     // its field, more than LANGUAGE_MAX languages, a File value that is not a
-    // plain file name) is refused: 0, the list empty, and *problem says why.
+    // plain file name, two File values that are equal without case or would
+    // write the same header) is refused: 0, the list empty, and *problem
+    // says why.
     // *problem is emptied otherwise.
     int Load(const char* path, RString* problem = nullptr);
     // Writes the list to path plus the kind's extension; RDb::Write's result.
@@ -70,6 +73,10 @@ const char* GetLanguageFile(int idx);
 
 // The five languages of a new project, in their order.
 void AddPresetLanguages(LanguageList& list);
+
+// The name of a language's header without ".h": its File value without the
+// last extension ("French.v2" writes "French.h").
+std::string HeaderBaseName(const char* file);
 
 // Whether a File value names a file inside the folder it is used in: no
 // separator, no "..", no drive or stream colon. The empty name is accepted.

@@ -21,7 +21,8 @@ struct Pick {
 };
 
 // A change on one side is taken; the same change on both is taken once;
-// different changes keep OURS and are a conflict.
+// different changes are a conflict, which keeps OURS, except that a change
+// wins over a deletion: a deletion can be made again, a lost edit cannot.
 template <class T>
 Pick<T> ThreeWay(const std::optional<T>& base, const std::optional<T>& ours,
                  const std::optional<T>& theirs) {
@@ -29,7 +30,7 @@ Pick<T> ThreeWay(const std::optional<T>& base, const std::optional<T>& ours,
         return {ours, false};
     if (ours == base)
         return {theirs, false};
-    return {ours, true};
+    return {ours ? ours : theirs, true};
 }
 
 template <class Map>
@@ -58,8 +59,12 @@ Keys AllKeys(const Keys& base, const Keys& ours, const Keys& theirs) {
     return all;
 }
 
-std::string Conflict(const std::string& item, const std::string& ours, const std::string& theirs) {
-    return item + ": ours " + ours + " / theirs " + theirs;
+// "ITEM: ours ... / theirs ...; ours kept": both sides, and which one the
+// result holds.
+std::string Conflict(const std::string& item, const std::string& ours, const std::string& theirs,
+                     bool oursKept) {
+    return item + ": ours " + ours + " / theirs " + theirs +
+           (oursKept ? "; ours kept" : "; theirs kept");
 }
 
 // --- language files ---
@@ -77,8 +82,8 @@ void MergeTranslations(const FolderFile& base, const FolderFile& ours, const Fol
         auto ourText = Find(o.texts, id), theirText = Find(t.texts, id);
         Pick<std::string> pick = ThreeWay(Find(b.texts, id), ourText, theirText);
         if (pick.conflict) {
-            outcome.conflicts.push_back(
-                Conflict(id, TranslationState(ourText), TranslationState(theirText)));
+            outcome.conflicts.push_back(Conflict(
+                id, TranslationState(ourText), TranslationState(theirText), pick.value == ourText));
             outcome.conflictIds.push_back(id);
         }
         if (pick.value) {
@@ -129,7 +134,8 @@ struct LanguagesMerge {
             }
             if (pick.conflict)
                 conflicts.push_back(Conflict("group " + QuotedText(DisplayName(group)),
-                                             GroupState(ours), GroupState(theirs)));
+                                             GroupState(ours), GroupState(theirs),
+                                             pick.value == ours));
             if (pick.value)
                 groups[group] = *pick.value;
         }
@@ -140,16 +146,51 @@ struct LanguagesMerge {
             auto ours = Find(o.textGroups, text), theirs = Find(t.textGroups, text);
             Pick<std::string> pick = ThreeWay(Find(b.textGroups, text), ours, theirs);
             if (pick.conflict)
-                conflicts.push_back(
-                    Conflict(DisplayName(text), TextState(ours), TextState(theirs)));
+                conflicts.push_back(Conflict(DisplayName(text), TextState(ours), TextState(theirs),
+                                             pick.value == ours));
             if (pick.value)
                 texts[text] = *pick.value;
         }
     }
 
-    // A group that one side deleted while the other put texts into it: OURS
-    // is kept. When OURS deleted it, those texts stay as OURS has them (or
-    // absent); when THEIRS did, the group stays.
+    // A group that one side renamed: gone from that side under its old name,
+    // while a group new on that side holds every text of the old one that
+    // side kept. The other side's texts of the old group follow it there.
+    std::map<std::string, std::string> Renames(const LanguagesView& side) const {
+        // Where the side has each base group's texts now; "" for more than one place.
+        std::map<std::string, std::optional<std::string>> placed;
+        for (const auto& [text, baseGroup] : b.textGroups) {
+            auto now = side.textGroups.find(text);
+            if (now == side.textGroups.end() || side.groups.count(baseGroup) != 0)
+                continue;
+            auto [at, first] = placed.emplace(baseGroup, now->second);
+            if (!first && at->second != now->second)
+                at->second = std::nullopt;
+        }
+        std::map<std::string, std::string> renames;
+        for (const auto& [group, renamed] : placed) {
+            if (renamed && b.groups.count(*renamed) == 0 && side.groups.count(*renamed) != 0)
+                renames[group] = *renamed;
+        }
+        return renames;
+    }
+
+    void FollowRenames() {
+        for (const LanguagesView* side : {&o, &t}) {
+            for (const auto& [from, to] : Renames(*side)) {
+                if (groups.count(from) != 0 || groups.count(to) == 0)
+                    continue;
+                for (auto& [text, group] : texts) {
+                    if (group == from)
+                        group = to;
+                }
+            }
+        }
+    }
+
+    // A group that one side deleted while the other put texts into it: the
+    // group stays with those texts (and the deletion is a conflict), so that
+    // no text is dropped.
     void KeepGroupsOfTexts() {
         std::map<std::string, std::vector<std::string>> orphans;  // group -> texts
         for (const auto& [text, group] : texts) {
@@ -161,19 +202,13 @@ struct LanguagesMerge {
             for (const std::string& text : members)
                 names += (names.empty() ? "" : ", ") + DisplayName(text);
             std::string item = "group " + QuotedText(DisplayName(group));
-            if (o.groups.count(group) != 0) {
-                groups[group] = o.groups.at(group);
-                conflicts.push_back(Conflict(item, "kept it with " + names, "deleted"));
-                continue;
-            }
-            conflicts.push_back(Conflict(item, "deleted", "put " + names + " in it"));
-            for (const std::string& text : members) {
-                auto ours = Find(o.textGroups, text);
-                if (ours)
-                    texts[text] = *ours;
-                else
-                    texts.erase(text);
-            }
+            bool oursKept = o.groups.count(group) != 0;
+            auto limits = oursKept ? Find(o.groups, group) : Find(t.groups, group);
+            groups[group] = limits.value_or(GroupLimits());
+            if (oursKept)
+                conflicts.push_back(Conflict(item, "kept it with " + names, "deleted", true));
+            else
+                conflicts.push_back(Conflict(item, "deleted", "put " + names + " in it", false));
         }
     }
 
@@ -219,9 +254,7 @@ std::string MergeFolderFiles(const FolderFile& base, const FolderFile& ours,
         LanguagesMerge merge(base, ours, theirs, outcome.conflicts);
         merge.MergeGroups();
         merge.MergeTexts();
-        // Twice: texts put back where OURS has them may name a group that
-        // THEIRS deleted, which the second pass keeps.
-        merge.KeepGroupsOfTexts();
+        merge.FollowRenames();
         merge.KeepGroupsOfTexts();
         merge.Write(outcome.merged);
     }

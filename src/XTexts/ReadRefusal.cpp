@@ -62,6 +62,9 @@ std::string ContentRefusal(const std::string& path, const RDbReadReport& read) {
         return path + ": " + where + " holds the character " + CodePoint(read.badChar) +
                ", which has no place in Windows-1252; replace it and open the project again";
     }
+    if (read.conflictMarkerLine != 0)
+        return path + ": unresolved merge conflict at line " +
+               std::to_string(read.conflictMarkerLine) + "; resolve it and open the project again";
     if (read.zeroByteLine != 0)
         return path + ": line " + std::to_string(read.zeroByteLine) +
                " holds a zero byte, so this is not a text file the editor can read; save it "

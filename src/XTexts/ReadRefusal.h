@@ -13,7 +13,8 @@ class RDb;
 // empty: it holds nothing to lose), else the refusal. Covers files that are
 // not regular files, cannot be read to their end, are not valid in the
 // encoding of their byte-order mark, hold a character Windows-1252 cannot
-// hold, hold a zero byte, or break lines with lone carriage returns.
+// hold, hold the conflict markers of a line merge, hold a zero byte, or break
+// lines with lone carriage returns.
 std::string ReadRefusal(const std::string& path, const RDb& db);
 
 // The refusal of a file whose open or read stopped with fault (an

@@ -1,5 +1,6 @@
 #include "src/XTexts/XTexts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -12,9 +13,11 @@
 #include "src/XTexts/HealFolder.h"
 #include "src/XTexts/IdentifierForm.h"
 #include "src/XTexts/LanguageList.h"
+#include "src/XTexts/LanguagesFile.h"
 #include "src/XTexts/ReadRefusal.h"
 #include "src/XTexts/SavedLayout.h"
 #include "src/XTexts/StorePaths.h"
+#include "src/XTexts/StrayContent.h"
 #include "src/XTexts/TextPrefetch.h"
 
 namespace {
@@ -28,15 +31,15 @@ FastString<128> Key(const char* format, int index) {
     return key;
 }
 
-// The value of the first key named id in texts, as RDb::GetString gives it.
-// The key at hint is tried first: when it carries id and no name is
-// repeated, it is that first key. Otherwise the name is looked up.
-const char* Translation(RDbSection& texts, uint32_t hint, const char* id) {
+// The position of the first key named id in texts, or kNoKey. The key at
+// hint is tried first: when it carries id and no name is repeated, it is
+// that first key. Otherwise the name is looked up.
+uint32_t TranslationKey(RDbSection& texts, uint32_t hint, const char* id) {
     if (!texts.HasRepeatedNames() && hint < texts.KeyCount() &&
         std::strcmp(texts.Key(hint).Name(), id) == 0)
-        return texts.Key(hint).StringValue("");
+        return hint;
     RDbKey* key = texts.FindKey(id);
-    return key == nullptr ? "" : key->StringValue("");
+    return key == nullptr ? kNoKey : (uint32_t)(key - &texts.Key(0));
 }
 
 // The keys of a language file in save order (FillLanguageKeys), told whether
@@ -63,8 +66,33 @@ void FetchKeysAhead(RDbSection& texts, const std::vector<uint32_t>& keyOf,
 
 bool FileExists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(path), error);
+    return std::filesystem::exists(
+        std::filesystem::symlink_status(std::filesystem::path(path), error));
 }
+
+// Hands the groups and texts of Languages.ini into the store's lists.
+class StoreLists : public LanguagesReceiver {
+public:
+    explicit StoreLists(XTexts& store) : store(store) {}
+    void Group(const char* name, uint32_t min, uint32_t max) override {
+        auto* node = store.m_groups.PushBack();
+        if (!node)
+            return;
+        node->data.name = name;
+        node->data.min = min;
+        node->data.max = max;
+    }
+    void Text(const char* id, int32_t group) override {
+        TextEntry* entry = store.AddText();
+        if (!entry)
+            return;
+        entry->id = id;
+        entry->groupID = group;
+    }
+
+private:
+    XTexts& store;
+};
 
 }  // namespace
 
@@ -97,10 +125,6 @@ void XTexts::Open(const char* textFolder, int createDefaults) {
     m_fileName.folder = WithSlash(textFolder ? textFolder : "");
     m_fileName.base.clear();
     m_fileName.ext.clear();
-    if (!m_fileName.folder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directory(std::filesystem::path(m_fileName.folder), error);
-    }
     Load(createDefaults);
 }
 
@@ -130,6 +154,7 @@ void XTexts::AppendDefaultGroups() {
 void XTexts::Load(int createDefaults) {
     m_loadProblem.clear();
     m_convertedFiles.clear();
+    m_strayContent.clear();
     // A save cut short by a crash is finished or undone before anything is
     // read, so the store never sees some files new and others old.
     SaveHealing healing = HealTextFolder(m_fileName.folder);
@@ -137,26 +162,28 @@ void XTexts::Load(int createDefaults) {
     m_fileName.base = "Languages";
     m_fileName.ext = "ini";
     std::string languagesPath = m_fileName.FullPath();
+    m_fileName.ext.clear();
+    m_enableGroupProperties = 0;
+    m_groups.Clear();
+    m_entries.Clear();
     if (healing.outcome == SaveHealing::BUSY) {
         m_loadProblem = m_healNotice;
     } else if (!IsUsablePath(languagesPath.c_str())) {
         m_loadProblem = PathTooLongProblem(languagesPath.c_str());
-    } else if (!FileExists(languagesPath)) {
-        if (createDefaults)
-            AppendDefaultGroups();
-        m_fileName.ext.clear();
-        Save();
-        m_fileName.base = "Languages";
+    } else {
+        m_disk.StampBeforeRead(m_fileName.folder);
+        if (FileExists(languagesPath)) {
+            ReadLanguagesFile(languagesPath);
+        } else {
+            // Opening writes nothing: a project without Languages.ini opens
+            // with the default groups in memory, which the first save writes.
+            // One whose language files hold translations has lost its list of
+            // texts, and a save would empty every file: it is refused.
+            m_loadProblem = MissingLanguagesProblem(languagesPath);
+            if (m_loadProblem.empty() && createDefaults)
+                AppendDefaultGroups();
+        }
     }
-    m_fileName.ext.clear();
-
-    m_enableGroupProperties = 0;
-    m_groups.Clear();
-    m_entries.Clear();
-    if (!m_loadProblem.empty())
-        return;
-    m_disk.StampBeforeRead(m_fileName.folder);
-    ReadLanguagesFile(languagesPath);
     if (m_loadProblem.empty())
         ReadTranslations();
     if (m_loadProblem.empty() && m_disk.IsWanted())
@@ -166,7 +193,29 @@ void XTexts::Load(int createDefaults) {
         // or saved as if it were the whole.
         m_groups.Clear();
         m_entries.Clear();
+        m_strayContent.clear();
     }
+}
+
+std::string XTexts::MissingLanguagesProblem(const std::string& languagesPath) {
+    RDb db;
+    for (int lang = 0; lang < GetLanguageCount(); lang++) {
+        std::string path = m_fileName.folder + GetLanguageFile(lang) + ".ini";
+        if (!IsUsablePath(path.c_str()))
+            return PathTooLongProblem(path.c_str());
+        db.Read(path.c_str(), RDB_INI);
+        std::string refusal = ReadRefusal(path, db);
+        if (!refusal.empty())
+            return refusal;
+        RDbSection* texts = db.FindSection("Texts");
+        if (texts != nullptr && texts->KeyCount() != 0)
+            return languagesPath + ": missing, while " + path + " holds " +
+                   std::to_string(texts->KeyCount()) +
+                   (texts->KeyCount() == 1 ? " translation" : " translations") +
+                   "; restore Languages.ini (from version control or a backup) and open the "
+                   "project again";
+    }
+    return "";
 }
 
 std::string XTexts::CheckRead(const std::string& path, const RDb& db,
@@ -180,58 +229,14 @@ std::string XTexts::CheckRead(const std::string& path, const RDb& db,
     return refusal;
 }
 
-namespace {
-
-// A count of Languages.ini that no file could hold: below 0, or above the
-// number of lines of the file (a key takes a line).
-std::string CountRefusal(const std::string& path, const char* section, int32_t count,
-                         uint32_t lines) {
-    if (count >= 0 && (uint32_t)count <= lines)
-        return "";
-    return path + ": [" + section + "] Num is " + std::to_string(count) +
-           ", out of range: the file has " + std::to_string(lines) +
-           " lines; mend the count and open the project again";
-}
-
-}  // namespace
-
 void XTexts::ReadLanguagesFile(const std::string& path) {
     RDb db;
     db.Read(path.c_str(), RDB_INI);
     m_loadProblem = CheckRead(path, db, {"Groups", "ID_List"});
-    int32_t nGroups = db.GetS32("Num", "Groups", 0);
-    RDbSection* list = db.FindSection("ID_List");
-    int32_t nTexts = 0;
-    bool byPosition = list != nullptr && SavedIdListCount(*list, &nTexts);
-    if (!byPosition)
-        nTexts = db.GetS32("Num", "ID_List", 0);
-    if (m_loadProblem.empty())
-        m_loadProblem = CountRefusal(path, "Groups", nGroups, db.LastRead().lines);
-    if (m_loadProblem.empty())
-        m_loadProblem = CountRefusal(path, "ID_List", nTexts, db.LastRead().lines);
     if (!m_loadProblem.empty())
         return;
-    for (int32_t i = 0; i < nGroups; i++) {
-        auto* node = m_groups.PushBack();
-        if (!node)
-            break;
-        node->data.name = db.GetString(Key("%d", i), "Groups", "");
-        node->data.min = db.GetU32(Key("Min_%d", i), "Groups", 0);
-        node->data.max = db.GetU32(Key("Max_%d", i), "Groups", 0);
-    }
-    for (int32_t i = 0; i < nTexts; i++) {
-        TextEntry* entry = AddText();
-        if (!entry)
-            break;
-        if (byPosition) {
-            uint32_t at = 2 * (uint32_t)(nTexts - 1 - i);
-            entry->id = list->Key(at + 1).StringValue("");
-            entry->groupID = list->Key(at).S32Value(0);
-        } else {
-            entry->id = db.GetString(Key("%d", i), "ID_List", "");
-            entry->groupID = db.GetS32(Key("%dGRP", i), "ID_List", 0);
-        }
-    }
+    StoreLists lists(*this);
+    m_loadProblem = ReadLanguagesDb(path, db, lists);
 }
 
 void XTexts::ReadTranslations() {
@@ -256,21 +261,42 @@ void XTexts::ReadTranslations() {
         std::vector<uint32_t> keyOf;
         if (texts != nullptr && distinctIds)
             keyOf = KeysInSaveOrder(*texts, order);
+        // Which keys a text was read from: the others are said to be stray.
+        std::vector<bool> used(texts != nullptr ? texts->KeyCount() : 0, false);
         size_t i = 0;
         for (auto* node = m_entries.Head(); node; node = node->next, i++) {
             if (!keyOf.empty())
                 FetchKeysAhead(*texts, keyOf, places, i);
             TextEntry& entry = node->data;
-            const char* text = "";
-            if (!keyOf.empty()) {
-                uint32_t key = keyOf[places[i]];
-                text = key == kNoKey ? "" : texts->Key(key).StringValue("");
-            } else if (texts != nullptr) {
-                text = Translation(*texts, places[i], entry.id.c_str());
-            }
-            entry.texts[(size_t)lang] = UnescapeText(text);
+            uint32_t key = kNoKey;
+            if (!keyOf.empty())
+                key = keyOf[places[i]];
+            else if (texts != nullptr)
+                key = TranslationKey(*texts, places[i], entry.id.c_str());
+            if (key != kNoKey)
+                used[key] = true;
+            entry.texts[(size_t)lang] =
+                UnescapeText(key == kNoKey ? "" : texts->Key(key).StringValue(""));
         }
+        NoteStrayLines(path, db, used);
     }
+}
+
+void XTexts::NoteStrayLines(const std::string& path, RDb& db, const std::vector<bool>& used) {
+    // Most files hold nothing else: one pass over the flags says so.
+    bool allUsed = std::find(used.begin(), used.end(), false) == used.end();
+    size_t textSections = 0, otherKeys = 0;
+    for (uint32_t s = 0; s < db.SectionCount(); s++) {
+        bool texts = std::strcmp(db.Section(s).Name(), "Texts") == 0;
+        textSections += texts;
+        if (!texts && std::strcmp(db.Section(s).Name(), "FILE_INFO") != 0)
+            otherKeys += 1 + db.Section(s).KeyCount();
+    }
+    if (allUsed && textSections <= 1 && otherKeys == 0 && db.LastRead().linesWithoutKey.empty())
+        return;
+    std::vector<StrayLine> lines = FindStrayLines(db, used);
+    if (!lines.empty())
+        m_strayContent.push_back({path, std::move(lines)});
 }
 
 int XTexts::Finish(RFileBatch& batch, int allWritten, RString* failed) const {
@@ -304,6 +330,12 @@ int XTexts::Save(RString* failed) {
                               "); saving would lose what was not read";
     if (!m_saveRefusal.empty())
         return 0;
+    // Opening a project writes nothing; its text folder is made (one level)
+    // by the first save that needs it.
+    if (!m_fileName.folder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directory(std::filesystem::path(m_fileName.folder), error);
+    }
     // All files or none: a file that fails leaves every other one as it was.
     RFileBatch batch(m_fileName.folder);
     int allWritten = 1;

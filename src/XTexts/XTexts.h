@@ -12,6 +12,7 @@
 #include "Common/Core/RList.h"
 #include "Common/String/RString.h"
 #include "src/XTexts/DiskSnapshot.h"
+#include "src/XTexts/StrayContent.h"
 
 class RDb;
 
@@ -56,14 +57,15 @@ public:
     XTexts(const XTexts&) = delete;
     XTexts& operator=(const XTexts&) = delete;
 
-    // Takes the folder (a trailing separator is allowed), creates it (one
-    // level) when it does not exist, then Load.
+    // Takes the folder (a trailing separator is allowed), then Load.
     void Open(const char* textFolder, int createDefaults);
-    // Replaces the whole store by what the files hold. When Languages.ini is
-    // missing, it is written first from the store as it stands (with the six
-    // default groups appended when createDefaults is set).
+    // Replaces the whole store by what the files hold; writes nothing. When
+    // Languages.ini is missing, the store is empty (with the six default
+    // groups when createDefaults is set) unless a language file holds
+    // translations: the project is then refused (LoadProblem).
     void Load(int createDefaults);
-    // Writes Languages.ini and one file per language. Returns 1 when every
+    // Writes Languages.ini and one file per language, making the text
+    // folder (one level) when it is missing. Returns 1 when every
     // file was written, else 0 with *failed naming the first one that was not
     // (the store itself is never changed). A save that would lose texts is
     // refused before any file is touched: 0, *failed empty, and SaveRefusal
@@ -99,6 +101,11 @@ public:
     // before reading it (completed, undone, leftovers removed); "" when
     // there was none.
     const std::string& HealNotice() const { return m_healNotice; }
+    // The language files the last Load read with lines past their
+    // translations (keys of no text, repeated keys, a second [Texts], lines
+    // without '='): the store keeps its specified reading, and the next save
+    // removes those lines, so they are said first.
+    const std::vector<StrayFile>& StrayContent() const { return m_strayContent; }
 
     StoreFileName m_fileName;
     DLIST<TextGroup> m_groups;
@@ -117,6 +124,10 @@ private:
     std::string CheckRead(const std::string& path, const RDb& db,
                           std::initializer_list<const char*> sections);
     std::string IdentifierRefusal() const;
+    // Why a project without Languages.ini cannot be opened: a language file
+    // holds translations, or cannot be read. "" when it can.
+    std::string MissingLanguagesProblem(const std::string& languagesPath);
+    void NoteStrayLines(const std::string& path, RDb& db, const std::vector<bool>& used);
     // Replaces every written file at once when all were written; 1 then.
     int Finish(class RFileBatch& batch, int allWritten, RString* failed) const;
 
@@ -124,6 +135,7 @@ private:
     std::string m_saveRefusal;
     std::string m_healNotice;
     std::vector<std::string> m_convertedFiles;
+    std::vector<StrayFile> m_strayContent;
 };
 
 // The content of Languages.ini as Save writes it (into an emptied db):
@@ -139,7 +151,3 @@ void FillLanguageFileDb(RDb& db, const std::vector<std::vector<const TextEntry*>
 // other languages can replace the values without a lookup.
 std::vector<uint32_t> FillLanguageKeys(RDb& db, const std::vector<const TextEntry*>& order,
                                        int lang);
-
-// Counts above this in Languages.ini are refused as damaged by readers that
-// have no line count to compare with: reading them would only exhaust memory.
-constexpr int32_t STORE_MAX_ITEMS = 1 << 24;

@@ -84,7 +84,12 @@ TEST_F(CliTest, NewCreatesWhatTheEditorsNewProjectCreates) {
     std::string textFolder;
     RString problem;
     ASSERT_EQ(StartNewProject((editor / "Demo.ini").c_str(), textFolder, &problem), 1);
-    { XTexts store(textFolder.c_str(), 0); }
+    {
+        // Opening writes nothing; New Project's first save writes Languages.ini.
+        XTexts store(textFolder.c_str(), 0);
+        EXPECT_FALSE(Exists(editor / "Demo/Languages.ini"));
+        EXPECT_EQ(store.Save(), 1);
+    }
     EXPECT_EQ(ReadBytes(editor / "Demo.ini"), ReadBytes(other / "Demo.ini"));
     EXPECT_EQ(ReadBytes(editor / "Demo/Languages.ini"), ReadBytes(other / "Demo/Languages.ini"));
 

@@ -45,17 +45,21 @@ TEST_F(MergeCliTest, MergeFileWritesOutOrStdoutAndExitsByOutcome) {
 
     // A conflict: OURS kept, the conflict on stderr, exit 1.
     WriteBytes(dir / "theirs", LanguageFile({"B,35=b", "A,35=th\xE9ir\\nline"}));
-    run = RunTool(dir.Path(), {"merge-file", "base", "ours", "theirs", "-o", "out.ini"});
+    run = RunTool(dir.Path(), {"merge-file", "base", "ours", "theirs", "-o", "out.ini", "--path",
+                               "Game/French.ini"});
     EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(Lines(run.err),
-              (std::vector<std::string>{"A: ours \"ours\" / theirs \"th\xC3\xA9ir\\nline\"",
-                                        "scrivane-cli: 1 conflict; ours kept for each"}));
+              (std::vector<std::string>{
+                  "Game/French.ini (French) A: ours \"ours\" / theirs \"th\xC3\xA9ir\\nline\"; "
+                  "ours kept",
+                  "scrivane-cli: 1 conflict in Game/French.ini; each line says which side the "
+                  "result keeps"}));
     EXPECT_EQ(ReadBytes(dir / "out.ini"), LanguageFile({"C,35=c", "B,35=b", "A,35=ours"}));
 }
 
 TEST_F(MergeCliTest, UnusableInputExitsWithTwoAndWritesNothing) {
     WriteBytes(dir / "project", CrLf({"[Languages]", "Num,13=1"}));
-    WriteBytes(dir / "languages", CrLf({"[Groups]", "Num,13=0"}));
+    WriteBytes(dir / "languages", CrLf({"[Groups]", "Num,13=0"}) + kFileInfo);
     struct Case {
         std::vector<std::string> args;
         const char* err;  // a part of stderr
@@ -76,6 +80,57 @@ TEST_F(MergeCliTest, UnusableInputExitsWithTwoAndWritesNothing) {
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(Exists(dir / "out")) << c.err;
+    }
+}
+
+// Damaged input is refused, never merged: exit 2 naming the file, and OURS,
+// which a Git driver writes the result over, stays byte for byte.
+TEST_F(MergeCliTest, DamagedInputExitsWithTwoAndLeavesOursAsItWas) {
+    const std::string languages =
+        CrLf({"[Groups]", "0,35=Menu", "Num,13=1", "", "[ID_List]", "1GRP,13=0", "1,35=B",
+              "0GRP,13=0", "0,35=A", "Num,13=2", ""}) +
+        kFileInfo;
+    const std::string french = LanguageFile({"B,35=b", "A,35=a"});
+    struct Case {
+        const char* name;
+        std::string base, ours;  // theirs is base
+        const char* damaged;     // the file named
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a count of 2,000,000 in 8 lines", languages,
+         CrLf({"[Groups]", "0,35=Menu", "Num,13=1", "[ID_List]", "0GRP,13=0", "0,35=A",
+               "Num,13=2000000"}) +
+             kFileInfo,
+         "ours", "[ID_List] Num is 2000000, out of range"},
+        {"Languages.ini cut short", languages, languages.substr(0, languages.find("Num,13=2")),
+         "ours", "[ID_List] holds 4 keys but no Num"},
+        {"a language file cut short", french, french.substr(0, french.find("A,35")), "ours",
+         "ends before the [FILE_INFO] section"},
+        {"a language file cut in a line", french, french.substr(0, french.size() - 3), "ours",
+         "ends before the [FILE_INFO] section"},
+        {"lone carriage returns", french,
+         "[Texts]\rB,35=b\rA,35=ours\r\r" + std::string("[FILE_INFO]\r__rev,13=1\r"), "ours",
+         "line 1 holds a section header and a key together"},
+        {"a zero byte", french, LanguageFile({std::string("B,35=b\0x", 8), "A,35=ours"}), "ours",
+         "line 2 holds a zero byte"},
+        {"conflict markers", french,
+         LanguageFile({"<<<<<<< HEAD", "B,35=b", "=======", "B,35=c", ">>>>>>> side", "A,35=a"}),
+         "ours", "unresolved merge conflict at line 2; resolve it and open the project again"},
+        {"conflict markers in base", LanguageFile({"B,35=b", "=======", "A,35=a"}), french, "base",
+         "base: unresolved merge conflict at line 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir / "base", c.base);
+        WriteBytes(dir / "theirs", c.base);
+        WriteBytes(dir / "ours", c.ours);
+        ToolRun run = RunTool(dir.Path(), {"merge-file", "base", "ours", "theirs", "-o", "ours"});
+        EXPECT_EQ(run.exit, 2) << run.err;
+        EXPECT_EQ(run.err.rfind(std::string("scrivane-cli: ") + c.damaged + ": ", 0), 0u)
+            << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(ReadBytes(dir / "ours"), c.ours);
     }
 }
 
@@ -114,10 +169,21 @@ TEST_F(MergeCliTest, DiffListsChangesAndExitsWithOneWhenThereAreAny) {
 // Subversion calls its diff3 program as "-E -m -L MINE-LABEL -L OLDER-LABEL
 // -L YOURS-LABEL MINE OLDER YOURS" and reads the merge from stdout.
 TEST_F(MergeCliTest, Diff3CallMergesTextFolderFilesAndPassesOthersToDiff3) {
-    ToolRun run = RunTool(dir.Path(), {"-E", "-m", "-L", ".mine", "-L", ".r1", "-L", ".r2", "ours",
-                                       "base", "theirs"});
+    // Only a language file named by the project file beside its folder is
+    // merged by meaning; the same bytes elsewhere keep diff3's line merge.
+    WriteBytes(dir / "Game.ini", CrLf({"[Languages]", "Num,13=1", "[Lang_0]", "File,35=French"}));
+    fs::create_directory(dir / "Game");
+    fs::create_directory(dir / "Notes");
+    WriteBytes(dir / "Game/French.ini", ReadBytes(dir / "ours"));
+    WriteBytes(dir / "Notes/French.ini", ReadBytes(dir / "ours"));
+    ToolRun run = RunTool(dir.Path(), {"-E", "-m", "-L", ".mine", "-L", ".r1", "-L", ".r2",
+                                       "Game/French.ini", "base", "theirs"});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out, LanguageFile({"C,35=c", "B,35=b", "A,35=ours"}));
+    run = RunTool(dir.Path(), {"-E", "-m", "-L", ".mine", "-L", ".r1", "-L", ".r2",
+                               "Notes/French.ini", "base", "theirs"});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, "[Texts]\r\nC,35=c\r\nB,35=b\r\nA,35=ours\r\n\r\n" + kFileInfo);
 
     WriteBytes(dir / "old.txt", "one\ntwo\nthree\n");
     WriteBytes(dir / "mine.txt", "one!\ntwo\nthree\n");

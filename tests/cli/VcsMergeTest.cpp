@@ -214,4 +214,128 @@ TEST_F(VcsMergeTest, SubversionRunsTheToolAsItsDiff3Program) {
     Run(two, svn + "commit -q -m second");
 }
 
+// The set-up command, then the cases a line merge or a per-file merge got
+// wrong: a group renamed on one side while the other adds a text to it, a
+// text deleted on one side while the other edits it, and a clone without
+// the driver, whose conflict markers check refuses.
+TEST_F(VcsMergeTest, GitKeepsEditsAgainstDeletionsAndRenamedGroupsTakeAdditions) {
+    std::string one = dir / "one", two = dir / "two", plain = dir / "plain";
+    Run(dir.Path(), "git init -q --bare -b main origin.git");
+    auto clone = [&](const std::string& name) {
+        Run(dir.Path(), "git clone -q origin.git " + name);
+        Run(dir / name, "git config user.name Tester && git config user.email t@example.com");
+        Run(dir / name, "git config pull.rebase false");
+    };
+    clone("one");
+    std::string setup = Run(one, "scrivane-cli setup-merge git");
+    EXPECT_NE(setup.find("wrote git config merge.scrivane.driver \""), std::string::npos) << setup;
+    EXPECT_NE(
+        Run(one, "git config merge.scrivane.driver").find(" merge-file %O %A %B -o %A --path %P"),
+        std::string::npos);
+    EXPECT_NE(Run(one, "git config diff.scrivane.command").find(" diff"), std::string::npos);
+    WriteProject(one);
+    WriteBytes(one + "/.gitattributes", "Game/*.ini merge=scrivane diff=scrivane -text\n");
+    Run(one, "git add -A && git commit -q -m start && git push -q origin main");
+    clone("two");
+    Run(two, "scrivane-cli setup-merge git");
+    clone("plain");  // never set up: Git's line merge
+
+    // One renames the group Menu; two adds a text to it.
+    EditProject(one + "/Game.ini",
+                [](XTexts& store) { store.GetGroup(GroupIndex(store, "Menu"))->name = "Main"; });
+    Run(one, "git commit -q -a -m rename && git push -q origin main");
+    EditProject(two + "/Game.ini", [](XTexts& store) {
+        AddEntry(store, "TXT_NEW", 0, {"New", "Nouveau"});
+    });
+    Run(two, "git commit -q -a -m add");
+    std::string pulled = Run(two, "git pull -q origin main");
+    EXPECT_EQ(pulled.find("CONFLICT"), std::string::npos) << pulled;
+    {
+        std::string textFolder;
+        RString problem;
+        ASSERT_EQ(StartLoadProject((two + "/Game.ini").c_str(), textFolder, &problem), 1);
+        XTexts store(textFolder.c_str(), 1);
+        ASSERT_STREQ(store.LoadProblem(), "");
+        EXPECT_EQ(store.m_groups.Count(), 2);
+        for (const char* id : {"TXT_START", "TXT_QUIT", "TXT_NEW"}) {
+            ASSERT_NE(FindText(store, id), nullptr) << id;
+            EXPECT_EQ(FindText(store, id)->groupID, GroupIndex(store, "Main")) << id;
+        }
+        EXPECT_STREQ(FindText(store, "TXT_NEW")->Text(1), "Nouveau");
+        CloseProjectLanguages();
+    }
+    Run(two, "git push -q origin main");
+
+    // One deletes a text; two edits its French translation. The edit is
+    // kept in French.ini and the conflict names file, language, identifier
+    // and both values.
+    Run(one, "git pull -q origin main");
+    EditProject(one + "/Game.ini", [](XTexts& store) {
+        for (auto* node = store.m_entries.Head(); node; node = node->next) {
+            if (std::string(node->data.id.c_str()) == "HUD_SCORE") {
+                store.m_entries.Remove(node);
+                break;
+            }
+        }
+    });
+    Run(one, "git commit -q -a -m delete && git push -q origin main");
+    EditProject(two + "/Game.ini",
+                [](XTexts& store) { FindText(store, "HUD_SCORE")->texts[1] = "Score total"; });
+    Run(two, "git commit -q -a -m edit");
+    ToolRun pull = RunShell(two, environment + "git pull -q origin main");
+    EXPECT_NE(pull.exit, 0);
+    EXPECT_NE(pull.err.find("Game/French.ini (French) HUD_SCORE: ours \"Score total\" / theirs "
+                            "deleted; ours kept"),
+              std::string::npos)
+        << pull.err;
+    EXPECT_NE(ReadBytes(two + "/Game/French.ini").find("HUD_SCORE,35=Score total"),
+              std::string::npos);
+
+    // A clone without the driver: Git's line merge leaves its markers, and
+    // every reader refuses the file at once.
+    Run(plain, "git pull -q origin main");
+    EditProject(plain + "/Game.ini",
+                [](XTexts& store) { FindText(store, "TXT_QUIT")->texts[1] = "Partir"; });
+    Run(plain, "git commit -q -a -m partir");
+    Run(one, "git pull -q origin main");
+    EditProject(one + "/Game.ini",
+                [](XTexts& store) { FindText(store, "TXT_QUIT")->texts[1] = "Fermer"; });
+    Run(one, "git commit -q -a -m fermer && git push -q origin main");
+    RunShell(plain, environment + "git pull -q origin main");
+    ToolRun check = RunTool(plain, {"check", "Game.ini"});
+    EXPECT_EQ(check.exit, 2);
+    EXPECT_NE(check.err.find("Game/French.ini: unresolved merge conflict at line"),
+              std::string::npos)
+        << check.err;
+}
+
+// A file that is none of a project's, even one holding a [Texts] line,
+// keeps Subversion's line merge through the tool as diff3 program.
+TEST_F(VcsMergeTest, SubversionLeavesOtherFilesToTheLineMerge) {
+    std::string one = dir / "one", two = dir / "two";
+    std::string svn = "svn --non-interactive --config-dir " + Quoted(dir / "svnconfig") + " ";
+    std::string url = "file://" + dir / "repository";
+    Run(dir.Path(), "svnadmin create repository");
+    Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " one");
+    WriteProject(one);
+    WriteBytes(one + "/notes.ini", "[Texts]\nfirst\nsecond\nthird\n");
+    Run(one, svn + "add -q Game.ini Game notes.ini && " + svn + "commit -q -m start");
+    Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " two");
+    std::string setup =
+        Run(two, "scrivane-cli setup-merge svn --config-dir " + Quoted(dir / "svnconfig"));
+    EXPECT_NE(setup.find("wrote \"diff3-cmd = "), std::string::npos) << setup;
+    EXPECT_NE(ReadBytes(dir / "svnconfig/config").find("[helpers]\ndiff3-cmd = "),
+              std::string::npos);
+
+    WriteBytes(one + "/notes.ini", "[Texts]\nfirst!\nsecond\nthird\n");
+    EditFirst(one);
+    Run(one, svn + "commit -q -m first");
+    WriteBytes(two + "/notes.ini", "[Texts]\nfirst\nsecond\nthird!\n");
+    EditSecond(two);
+    std::string updated = Run(two, svn + "update");
+    EXPECT_NE(updated.find("G    notes.ini"), std::string::npos) << updated;
+    EXPECT_EQ(ReadBytes(two + "/notes.ini"), "[Texts]\nfirst!\nsecond\nthird!\n");
+    ExpectBothSides(two);
+}
+
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(ExportHeadersTest, AHeaderThatCannotBeWrittenLeavesEveryHeaderAsItWas) {
     for (const auto& item : fs::directory_iterator(dir.Path()))
         left.push_back(item.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"Game", "Locked.h", "Open.h"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"Locked.h", "Open.h"}));
 
     std::string longFolder = "/" + std::string(300, 'x');
     EXPECT_EQ(ExportHeaders(&store, longFolder.c_str(), &failed), 0);
@@ -205,7 +205,7 @@ TEST_F(ExportHeadersTest, ExistingHeaderIsReplacedWhole) {
     for (const auto& item : fs::directory_iterator(dir.Path()))
         left.push_back(item.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"English.h", "Game"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"English.h"}));
 }
 
 TEST_F(ExportHeadersTest, CreditLineIsAOneLineSetting) {

@@ -351,4 +351,37 @@ TEST_F(ProjectCommandsTest, AFileInUtf8IsSaidOnceAndSavedInWindows1252) {
               std::string::npos);
 }
 
+// Lines of a language file that are no translation are read past, and the
+// next save removes them: the editor says so once, when the project opens,
+// with the first few; then the save does what it always did.
+TEST_F(ProjectCommandsTest, StrayLinesAreSaidOnceWhenTheProjectOpens) {
+    WriteStandardProject();
+    exportPath = project.ExportFolder();
+    std::ofstream(project.TextFolder() + "French.ini", std::ios::binary)
+        << "[Texts]\r\nTXT_START,35=D\xE9mar\r\nrer\r\nTXT_GONE,35=Parti\r\n"
+           "TXT_START,35=Encore\r\nTXT_OLD,35=Vieux\r\n";
+    window->answer = project.ProjectPath();
+    wxString caption, message;
+    int opened = 0;
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectMessage(wxID_OK, &caption, &message),
+                  ExpectBrowser([&](TextBrowser* browser) {
+                      opened++;
+                      EXPECT_STREQ(browser->m_store->m_entries.Head()->data.Text(1), "D\xE9mar");
+                      wxCommandEvent save(wxEVT_MENU, ID_TB_SAVE);
+                      browser->GetEventHandler()->ProcessEvent(save);
+                  }));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(caption, "Open Project");
+    EXPECT_EQ(message,
+              "4 lines of French.ini are not translations of any text; they will be removed at "
+              "the next save:\n"
+              "    line 3: a line without '=' (a translation broken over two lines?)\n"
+              "    line 4: \"TXT_GONE\" is the identifier of no text\n"
+              "    line 5: \"TXT_START\" repeats the key of line 2\n"
+              "    and 1 more\n"
+              "\n\"scrivane-cli check\" lists them all.");
+    EXPECT_EQ(ProjectFixture::ReadFile(project.TextFolder() + "French.ini").find("TXT_GONE"),
+              std::string::npos);
+}
+
 }  // namespace

@@ -80,19 +80,27 @@ TEST_F(XTextsTest, ExampleStoreIsWrittenByteForByteAndReadBack) {
     EXPECT_STREQ(store.LoadProblem(), "");
 }
 
-TEST_F(XTextsTest, NewFolderGetsEmptyLanguagesFileOrTheSixDefaults) {
+// Opening writes nothing: a folder without Languages.ini opens empty (or
+// with the six default groups) and its first save writes them.
+TEST_F(XTextsTest, OpeningWithoutLanguagesFileWritesNothingUntilTheFirstSave) {
     UseLanguages({"English"});
     {
         XTexts store((dir / "New").c_str(), 0);
+        EXPECT_STREQ(store.LoadProblem(), "");
         EXPECT_EQ(store.m_groups.Count(), 0);
+        EXPECT_FALSE(Exists(dir / "New"));
+        EXPECT_EQ(store.Save(), 1);
     }
     EXPECT_EQ(ReadBytes(dir / "New/Languages.ini"), kEmptyLanguages);
     EXPECT_FALSE(Exists(dir / "New/English.ini"));
 
     UseLanguages({"English"});
+    fs::create_directory(dir / "Old");
     XTexts store((dir / "Old").c_str(), 1);
     EXPECT_EQ(GroupNames(store), std::vector<std::string>(std::begin(kDefaultGroupNames),
                                                           std::end(kDefaultGroupNames)));
+    EXPECT_TRUE(fs::is_empty(dir / "Old"));
+    EXPECT_EQ(store.Save(), 1);
     EXPECT_EQ(ReadBytes(dir / "Old/Languages.ini"),
               CrLf({"[Groups]", "5,35=Generic", "4,35=Data", "3,35=Multiplayer", "2,35=Hud",
                     "1,35=Help Keys", "0,35=Menu", "Num,13=6", "", "[ID_List]", "Num,13=0", ""}) +
@@ -113,19 +121,24 @@ TEST_F(XTextsTest, ExistingLanguagesFileIsNeverRewrittenByALoad) {
     EXPECT_EQ(Ids(store), std::vector<std::string>{"HELLO"});
 }
 
-TEST_F(XTextsTest, ReloadWithoutLanguagesFileAppendsTheDefaultsAfterTheGroups) {
+// Without Languages.ini the translations name no text, and a save would
+// empty every language file: the project is refused and nothing is written.
+TEST_F(XTextsTest, MissingLanguagesFileWithTranslationsIsRefused) {
     UseLanguages({"English"});
     XTexts store((dir / "Game").c_str(), 0);
     FillExample(store);
-    store.m_entries.Head()->data.texts[0] = "Edited";
+    ASSERT_EQ(store.Save(), 1);
     fs::remove(dir / "Game/Languages.ini");
+    std::string english = ReadBytes(dir / "Game/English.ini");
     store.Load(1);
-
-    std::vector<std::string> expected = {"Menu", "Hud"};
-    expected.insert(expected.end(), std::begin(kDefaultGroupNames), std::end(kDefaultGroupNames));
-    EXPECT_EQ(GroupNames(store), expected);
-    EXPECT_EQ(Ids(store), (std::vector<std::string>{"TXT_START", "TXT_QUIT", "HUD_SCORE"}));
-    EXPECT_STREQ(store.m_entries.Head()->data.Text(0), "Edited");
+    EXPECT_EQ(std::string(store.LoadProblem()),
+              dir / "Game/Languages.ini: missing, while " + dir / "Game/English.ini" +
+                  " holds 3 translations; restore Languages.ini (from version control or a "
+                  "backup) and open the project again");
+    EXPECT_EQ(store.m_entries.Count(), 0);
+    EXPECT_EQ(store.Save(), 0);
+    EXPECT_FALSE(Exists(dir / "Game/Languages.ini"));
+    EXPECT_EQ(ReadBytes(dir / "Game/English.ini"), english);
 }
 
 TEST_F(XTextsTest, DuplicateIdentifierIsWrittenOnceWithTheFirstInGroupOrder) {
