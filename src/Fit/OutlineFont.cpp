@@ -3,8 +3,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
+#include <hb-ot.h>
 #include <hb.h>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -34,18 +37,71 @@ public:
         }
         if (FT_Set_Pixel_Sizes(face, 0, sizePx) != 0)
             return "cannot be set to " + std::to_string(sizePx) + " pixels";
-        // Positions come from the face's outlines at this size, unhinted, in
-        // 1/64 pixel: the layout the game's own shaping gives.
+        // Positions at this size, unhinted, in 1/64 pixel: the layout the
+        // game's own shaping gives. The scale comes from FreeType's size; the
+        // advances are read by HarfBuzz's own font functions, which cache
+        // what FreeType would load glyph by glyph (several times faster).
         font = hb_ft_font_create_referenced(face);
+        hb_ot_font_set_funcs(font);
         buffer = hb_buffer_create();
         if (!hb_buffer_allocation_successful(buffer))
             return "could not be shaped (out of memory)";
         return "";
     }
 
+    // Words are shaped once and their pen positions kept: game texts repeat
+    // their words, and shaping is the costly part of measuring. A space
+    // advances by its own width; text in the Windows-1252 scripts neither
+    // joins nor kerns across it in the fonts games use.
     void Measure(const uint32_t* chars, size_t count, int32_t* penAfter) override {
-        if (count == 0)
-            return;
+        int32_t pen = 0;
+        size_t i = 0;
+        while (i < count) {
+            if (chars[i] == ' ') {
+                pen += SpaceAdvance();
+                penAfter[i++] = pen;
+                continue;
+            }
+            size_t end = i;
+            while (end < count && chars[end] != ' ')
+                end++;
+            const std::vector<int32_t>& word = ShapedWord(chars + i, end - i);
+            for (size_t k = 0; k < word.size(); k++)
+                penAfter[i + k] = pen + word[k];
+            pen += word.back();
+            i = end;
+        }
+    }
+
+    bool HasChar(uint32_t codePoint) const override {
+        return FT_Get_Char_Index(face, codePoint) != 0;
+    }
+
+private:
+    // Pen positions after each character of the word, shaped alone.
+    const std::vector<int32_t>& ShapedWord(const uint32_t* chars, size_t count) {
+        wordKey.assign(chars, chars + count);
+        auto found = words.find(wordKey);
+        if (found != words.end())
+            return found->second;
+        if (words.size() >= kMaxCachedWords)
+            words.clear();
+        std::vector<int32_t>& pens = words[wordKey];
+        Shape(chars, count, pens);
+        return pens;
+    }
+
+    int32_t SpaceAdvance() {
+        if (spaceAdvance < 0) {
+            std::vector<int32_t> pens;
+            uint32_t space = ' ';
+            Shape(&space, 1, pens);
+            spaceAdvance = pens[0];
+        }
+        return spaceAdvance;
+    }
+
+    void Shape(const uint32_t* chars, size_t count, std::vector<int32_t>& pens) {
         hb_buffer_clear_contents(buffer);
         hb_buffer_add_utf32(buffer, chars, (int)count, 0, (int)count);
         hb_buffer_guess_segment_properties(buffer);
@@ -55,26 +111,22 @@ public:
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &glyphCount);
         // Each glyph's advance belongs to the character that starts its
         // cluster; the other characters of a ligature add nothing.
-        clusterAdvance.assign(count, 0);
+        pens.assign(count, 0);
         for (unsigned g = 0; g < glyphCount; g++)
-            clusterAdvance[infos[g].cluster] += positions[g].x_advance;
-        int32_t pen = 0;
-        for (size_t i = 0; i < count; i++) {
-            pen += clusterAdvance[i];
-            penAfter[i] = pen;
-        }
+            pens[infos[g].cluster] += positions[g].x_advance;
+        for (size_t i = 1; i < count; i++)
+            pens[i] += pens[i - 1];
     }
 
-    bool HasChar(uint32_t codePoint) const override {
-        return FT_Get_Char_Index(face, codePoint) != 0;
-    }
+    static constexpr size_t kMaxCachedWords = 1 << 18;
 
-private:
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     hb_font_t* font = nullptr;
     hb_buffer_t* buffer = nullptr;
-    std::vector<int32_t> clusterAdvance;
+    std::u32string wordKey;
+    std::unordered_map<std::u32string, std::vector<int32_t>> words;
+    int32_t spaceAdvance = -1;
 };
 
 }  // namespace
