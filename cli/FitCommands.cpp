@@ -1,5 +1,7 @@
 #include "cli/FitCommands.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "cli/Console.h"
@@ -81,7 +83,8 @@ int CommandFit(const std::string& projectPath, const std::string& language, cons
         int number = 1;
         for (const FitLine& line : measurer->Lines()) {
             std::string part(text + line.start, line.end - line.start);
-            std::printf("  %d: %u px \"%s\"\n", number++, (unsigned)((line.width + 63) / 64),
+            std::printf("  %d: %u px \"%s\"\n", number++,
+                        (unsigned)std::min<int64_t>((line.width + 63) / 64, UINT32_MAX),
                         ToTerminal(part).c_str());
         }
         return result.Fits() ? CLI_OK : CLI_PROBLEMS;

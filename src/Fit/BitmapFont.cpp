@@ -67,8 +67,8 @@ public:
         return "";
     }
 
-    void Measure(const uint32_t* chars, size_t count, int32_t* penAfter) override {
-        int32_t pen = 0;
+    void Measure(const uint32_t* chars, size_t count, int64_t* penAfter) override {
+        int64_t pen = 0;
         for (size_t i = 0; i < count; i++) {
             auto advance = advances.find(chars[i]);
             if (advance != advances.end())

@@ -15,7 +15,7 @@ public:
     // points, no line breaks): penAfter[i] is the width of chars[0..i],
     // kerning and shaping included. A character the font lacks advances as
     // the font's stand-in glyph does (none for a bitmap font).
-    virtual void Measure(const uint32_t* chars, size_t count, int32_t* penAfter) = 0;
+    virtual void Measure(const uint32_t* chars, size_t count, int64_t* penAfter) = 0;
     // Whether the font has a glyph for the character.
     virtual bool HasChar(uint32_t codePoint) const = 0;
 };

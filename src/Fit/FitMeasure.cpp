@@ -1,6 +1,7 @@
 #include "src/Fit/FitMeasure.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Common/String/Cp1252.h"
@@ -14,9 +15,7 @@ bool IsBreak(char c) {
 }  // namespace
 
 FitMeasurer::FitMeasurer(FitFont& font, const FitBox& box)
-    : font(font),
-      limit((int32_t)std::min<uint32_t>(box.widthPx, 1u << 24) * 64),
-      maxLines(box.maxLines) {
+    : font(font), limit((int64_t)box.widthPx * 64), maxLines(box.maxLines) {
     std::memset(hasByte, -1, sizeof(hasByte));
 }
 
@@ -52,13 +51,13 @@ FitResult FitMeasurer::Measure(const char* text) {
             i++;
         paragraph = i + 1;
     }
-    int32_t widest = 0;
+    int64_t widest = 0;
     for (const FitLine& line : lines) {
         widest = std::max(widest, line.width);
         if (limit != 0 && line.width > limit)
             result.tooWide = true;
     }
-    result.widthPx = (uint32_t)((widest + 63) / 64);
+    result.widthPx = (uint32_t)std::min<int64_t>((widest + 63) / 64, UINT32_MAX);
     result.lines = (uint32_t)lines.size();
     if (maxLines != 0 && result.lines > maxLines)
         result.tooManyLines = true;
@@ -66,7 +65,7 @@ FitResult FitMeasurer::Measure(const char* text) {
 }
 
 // The width of chars[from, to) of the paragraph that starts at paragraphStart.
-int32_t FitMeasurer::Width(size_t paragraphStart, size_t from, size_t to) const {
+int64_t FitMeasurer::Width(size_t paragraphStart, size_t from, size_t to) const {
     if (to == from)
         return 0;
     return pen[to - 1] - (from == paragraphStart ? 0 : pen[from - 1]);

@@ -14,7 +14,7 @@
 struct FitLine {
     size_t start = 0;   // byte offsets in the text; end excludes the spaces
     size_t end = 0;     // a wrap or the text's end leaves hanging
-    int32_t width = 0;  // 1/64 pixel
+    int64_t width = 0;  // 1/64 pixel
 };
 
 struct FitResult {
@@ -41,14 +41,14 @@ public:
 
 private:
     void WrapParagraph(size_t start, size_t end);
-    int32_t Width(size_t paragraphStart, size_t from, size_t to) const;
+    int64_t Width(size_t paragraphStart, size_t from, size_t to) const;
     bool HasByte(unsigned char byte);
 
     FitFont& font;
-    int32_t limit;  // 1/64 pixel; 0: no limit
+    int64_t limit;  // 1/64 pixel; 0: no limit
     uint32_t maxLines;
     std::vector<uint32_t> chars;
-    std::vector<int32_t> pen;
+    std::vector<int64_t> pen;
     std::vector<FitLine> lines;
     int8_t hasByte[256];  // -1 unknown, else whether the font has the byte's character
 };

@@ -53,8 +53,8 @@ public:
     // their words, and shaping is the costly part of measuring. A space
     // advances by its own width; text in the Windows-1252 scripts neither
     // joins nor kerns across it in the fonts games use.
-    void Measure(const uint32_t* chars, size_t count, int32_t* penAfter) override {
-        int32_t pen = 0;
+    void Measure(const uint32_t* chars, size_t count, int64_t* penAfter) override {
+        int64_t pen = 0;
         size_t i = 0;
         while (i < count) {
             if (chars[i] == ' ') {

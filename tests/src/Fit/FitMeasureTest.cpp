@@ -52,11 +52,11 @@ std::vector<double> PillowWidths(const std::string& fontPath, int sizePx,
 }
 
 // The widest line in 1/64 pixel, the box without limits.
-int32_t Widest(FitFont& font, const std::string& text) {
+int64_t Widest(FitFont& font, const std::string& text) {
     FitBox box;
     FitMeasurer measurer(font, box);
     measurer.Measure(text.c_str());
-    int32_t widest = 0;
+    int64_t widest = 0;
     for (const FitLine& line : measurer.Lines())
         widest = std::max(widest, line.width);
     return widest;
@@ -170,8 +170,8 @@ TEST(FitBitmapFont, AFileThatIsNoBMFontTextIsRefusedNamingIt) {
 // Every character 10 pixels wide, except '#', which the font lacks.
 class TenPixelFont : public FitFont {
 public:
-    void Measure(const uint32_t* chars, size_t count, int32_t* penAfter) override {
-        int32_t pen = 0;
+    void Measure(const uint32_t* chars, size_t count, int64_t* penAfter) override {
+        int64_t pen = 0;
         for (size_t i = 0; i < count; i++) {
             pen += chars[i] == '#' ? 0 : 640;  // a lacking glyph advances nothing
             penAfter[i] = pen;
