@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "cli/FitCommands.h"
 #include "cli/MergeCommands.h"
 #include "cli/SetupMerge.h"
 #include "cli/Usage.h"
@@ -47,7 +48,11 @@ int RunCommand(const CommandInfo& command, const std::vector<std::string>& opera
     if (name == "export")
         return CommandExport(operands[0], operands[1]);
     if (name == "check")
-        return CommandCheck(operands[0]);
+        return options.count("--fit") ? CommandCheckFit(operands[0]) : CommandCheck(operands[0]);
+    if (name == "fit")
+        return CommandFit(operands[0], operands[1], operands[2]);
+    if (name == "charset")
+        return CommandCharset(operands[0], operands[1], options);
     return CommandStats(operands[0]);
 }
 

@@ -16,10 +16,26 @@ const CommandInfo kCommands[] = {
     {"export", "PROJECT.ini DIR", 2,
      "Writes one C header per language into DIR, as the editor's export after a\n"
      "save does. DIR is created when it is missing."},
-    {"check", "PROJECT.ini", 1,
+    {"check", "PROJECT.ini [--fit]", 1,
      "Lists the problems of the project's texts, one per line as \"LANGUAGE ID:\n"
      "problem\" (LANGUAGE is the language's File value, * for every language),\n"
-     "then a summary line. Exits with 1 when a problem was found."},
+     "then a summary line. Exits with 1 when a problem was found.\n"
+     "--fit checks the fit boxes of the text folder's FitBoxes.ini instead: every\n"
+     "translation that is wider than its box, takes more lines than it holds or\n"
+     "uses a character its font lacks, as \"LANGUAGE ID: width W px of B, L lines\n"
+     "of M, missing \"...\"\". Exits with 1 when a text does not fit.",
+     "--fit"},
+    {"fit", "PROJECT.ini LANG ID", 3,
+     "Measures the translation ID of language LANG in its group's fit box: the\n"
+     "width of its longest line in pixels, its lines as the game wraps them (at\n"
+     "spaces within the box; a line break always breaks) and the characters the\n"
+     "font lacks. Exits with 1 when it does not fit, 2 when its group has no box."},
+    {"charset", "PROJECT.ini LANG [--diff OLD.ini]", 2,
+     "Prints the characters the translations of language LANG use, on one line in\n"
+     "UTF-8, for the builders of bitmap fonts and atlases. With --diff, only the\n"
+     "characters that OLD.ini (the same project before a change) did not use;\n"
+     "exits with 1 when there are any.",
+     "--diff=OLD.ini"},
     {"stats", "PROJECT.ini", 1,
      "Shows, per language, the translated and the total texts and the percentage."},
     {"merge-file", "BASE OURS THEIRS [-o OUT] [--path NAME]", 3,

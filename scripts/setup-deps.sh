@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-liberation subversion git diffutils
   libgettextpo-dev gettext libpugixml-dev translate-toolkit python3-polib
   xdotool imagemagick strace
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core python3-pil
 )
 
 missing=()

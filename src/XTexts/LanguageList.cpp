@@ -9,6 +9,7 @@
 
 #include "Common/String/RFileName.h"
 #include "PC/File/FileIO.h"
+#include "src/XTexts/FitBoxesFile.h"
 #include "src/XTexts/ReadRefusal.h"
 #include "src/XTexts/StorePaths.h"
 
@@ -48,6 +49,9 @@ std::string SectionProblem(const char* path, const char* section, const FieldTex
     if (strcasecmp(file, "Languages") == 0)
         return std::string(path) + ": [" + section + "] File \"" + file +
                "\" names the store's own Languages.ini; give the language another File value";
+    if (strcasecmp(file, FIT_BOXES_BASE) == 0)
+        return std::string(path) + ": [" + section + "] File \"" + file + "\" names the " +
+               FIT_BOXES_BASE + ".ini of the fit boxes; give the language another File value";
     return "";
 }
 
