@@ -170,25 +170,35 @@ bool CanComplete(const std::string& folder, const std::vector<SaveJournalEntry>&
     return true;
 }
 
-void Complete(const std::string& folder, const std::vector<SaveJournalEntry>& entries) {
+// False when a rename failed: the journal then still describes the folder.
+bool Complete(const std::string& folder, const std::vector<SaveJournalEntry>& entries) {
+    bool done = true;
     for (const SaveJournalEntry& entry : entries) {
         std::string temporary = InFolder(folder, entry.temporary);
         if (Exists(temporary) &&
-            ::rename(temporary.c_str(), InFolder(folder, entry.target).c_str()) != 0)
+            ::rename(temporary.c_str(), InFolder(folder, entry.target).c_str()) != 0) {
             LogError(LOG_CAT_LIBRARY, "Save journal: could not rename %s\n", temporary.c_str());
+            done = false;
+        }
     }
     SyncFolder(folder);
+    return done;
 }
 
 // Puts every old file back: the backup over the target, and a target the save
-// created is removed again.
-void Undo(const std::string& folder, const std::vector<SaveJournalEntry>& entries) {
+// created is removed again. False when a backup could not be put back: it is
+// then the only copy of the old file, and the temporaries stay beside it.
+bool Undo(const std::string& folder, const std::vector<SaveJournalEntry>& entries) {
+    bool done = true;
     for (const SaveJournalEntry& entry : entries) {
         std::string target = InFolder(folder, entry.target);
         std::string temporary = InFolder(folder, entry.temporary);
         if (!entry.backup.empty() && Exists(InFolder(folder, entry.backup))) {
-            if (::rename(InFolder(folder, entry.backup).c_str(), target.c_str()) != 0)
+            if (::rename(InFolder(folder, entry.backup).c_str(), target.c_str()) != 0) {
                 LogError(LOG_CAT_LIBRARY, "Save journal: could not restore %s\n", target.c_str());
+                done = false;
+                continue;
+            }
         } else if (entry.backup.empty() && !Exists(temporary) &&
                    HoldsContent(target, entry.size, entry.hash)) {
             ::unlink(target.c_str());
@@ -196,6 +206,7 @@ void Undo(const std::string& folder, const std::vector<SaveJournalEntry>& entrie
         ::unlink(temporary.c_str());
     }
     SyncFolder(folder);
+    return done;
 }
 
 // Once the new files are in place every backup goes. After an undo only a
@@ -253,13 +264,17 @@ void HealJournal(const std::string& folder, SaveHealing& healing) {
     bool complete = false;
     std::vector<SaveJournalEntry> entries = ParseJournal(text, &complete);
     healing.files = (int)entries.size();
-    if (complete && CanComplete(folder, entries)) {
-        Complete(folder, entries);
-        healing.outcome = SaveHealing::COMPLETED;
-    } else {
-        Undo(folder, entries);
-        healing.outcome = SaveHealing::UNDONE;
+    bool completing = complete && CanComplete(folder, entries);
+    bool settled = completing ? Complete(folder, entries) : Undo(folder, entries);
+    if (!settled) {
+        // A file could be neither renamed nor put back: the journal, the
+        // backups and the temporaries are all that tell how to mend the
+        // folder, so every one of them stays and the project is not opened.
+        healing.outcome = SaveHealing::STUCK;
+        ::close(handle);
+        return;
     }
+    healing.outcome = completing ? SaveHealing::COMPLETED : SaveHealing::UNDONE;
     ::unlink(path.c_str());
     SyncFolder(folder);
     RemoveBackups(folder, entries, healing.outcome == SaveHealing::COMPLETED);
@@ -371,7 +386,7 @@ void RemoveSaveJournal(const std::string& folder, int handle) {
 SaveHealing HealUnfinishedSave(const std::string& folder, const std::vector<std::string>& names) {
     SaveHealing healing;
     HealJournal(folder, healing);
-    if (healing.outcome == SaveHealing::BUSY)
+    if (healing.outcome == SaveHealing::BUSY || healing.outcome == SaveHealing::STUCK)
         return healing;  // its files are not leftovers
     std::vector<std::string> sideNames = names;
     sideNames.push_back(kSaveJournalName);
@@ -392,6 +407,11 @@ std::string SaveHealing::Message(const std::string& folder) const {
             return folder +
                    ": another program is still saving these files; open them again once it "
                    "has finished";
+        case STUCK:
+            return folder +
+                   ": a save that was interrupted could be neither completed nor undone; the "
+                   "files it left are kept (see " +
+                   kSaveJournalName + "): put them right and open the project again";
         case NOTHING:
             break;
     }

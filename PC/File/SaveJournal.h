@@ -57,7 +57,8 @@ void RemoveSaveJournal(const std::string& folder, int handle);
 
 // What HealUnfinishedSave found and did.
 struct SaveHealing {
-    enum Outcome { NOTHING, COMPLETED, UNDONE, BUSY } outcome = NOTHING;
+    // STUCK: a file could be neither renamed nor put back; nothing was removed.
+    enum Outcome { NOTHING, COMPLETED, UNDONE, BUSY, STUCK } outcome = NOTHING;
     int files = 0;      // files the journal listed
     int leftovers = 0;  // temporaries and backups of ended saves removed
     // One line for the user, or "" when there was nothing to heal.

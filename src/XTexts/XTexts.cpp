@@ -166,7 +166,7 @@ void XTexts::Load(int createDefaults) {
     m_enableGroupProperties = 0;
     m_groups.Clear();
     m_entries.Clear();
-    if (healing.outcome == SaveHealing::BUSY) {
+    if (healing.outcome == SaveHealing::BUSY || healing.outcome == SaveHealing::STUCK) {
         m_loadProblem = m_healNotice;
     } else if (!IsUsablePath(languagesPath.c_str())) {
         m_loadProblem = PathTooLongProblem(languagesPath.c_str());

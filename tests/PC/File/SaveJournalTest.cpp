@@ -139,6 +139,29 @@ TEST_F(SaveJournalTest, ASaveWithADamagedTemporaryIsUndone) {
     }
 }
 
+// An old file that cannot be put back (here a folder stands in its place) is
+// never given up: the journal and its backup stay, the project is not opened,
+// and once the obstacle is gone the next open undoes the save.
+TEST_F(SaveJournalTest, AnOldFileThatCannotBePutBackKeepsEverything) {
+    std::vector<SaveJournalEntry> entries = KilledSave(kFiles, 1);
+    Put(entries.back().temporary, "new c, but not as written");
+    fs::remove(folder + "a.ini");
+    fs::create_directories(folder + "a.ini/in the way");
+    SaveHealing healing = HealUnfinishedSave(folder, Names());
+    EXPECT_EQ(healing.outcome, SaveHealing::STUCK);
+    EXPECT_NE(healing.Message(folder).find("could be neither completed nor undone"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(folder + kSaveJournalName));
+    EXPECT_EQ(Get(entries[0].backup), "old a") << "the only copy of the old file";
+
+    fs::remove_all(folder + "a.ini");
+    healing = HealUnfinishedSave(folder, Names());
+    EXPECT_EQ(healing.outcome, SaveHealing::UNDONE);
+    EXPECT_EQ(Get("a.ini"), "old a");
+    EXPECT_EQ(Get("c.ini"), "old c");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"a.ini", "c.ini"}));
+}
+
 // Cut anywhere, the journal is one that never finished: nothing was renamed
 // yet (the journal appears whole before the first rename), so the old files
 // stay, and the dead writer's temporaries and backups go.
