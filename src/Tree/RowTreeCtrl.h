@@ -192,6 +192,8 @@ private:
     int VisibleRowCount() const;           // whole rows that fit the window
     int LeftOf(uint32_t index) const;      // x of the item's button column, unscrolled
     int LabelLeft(uint32_t index) const;   // x of the label, unscrolled
+    int ButtonCentre(uint32_t index) const;
+    int RowTop(long row) const;            // y of the row in the window
     int LabelWidth(uint32_t index) const;  // exact, measured now
     int EstimatedWidth(uint32_t index) const;
     void UpdateScrollbars() const;

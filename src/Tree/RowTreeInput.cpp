@@ -99,6 +99,7 @@ void RowTreeCtrl::OnRightDown(wxMouseEvent& event) {
     wxTreeEvent click(wxEVT_TREE_ITEM_RIGHT_CLICK, this, IdOf(index));
     click.SetPoint(event.GetPosition());
     HandleWindowEvent(click);
+    event.Skip();  // the toolkit makes the context menu event of it
 }
 
 void RowTreeCtrl::OnMotion(wxMouseEvent& event) {
@@ -177,9 +178,20 @@ void RowTreeCtrl::OnFocus(wxFocusEvent& event) {
     event.Skip();
 }
 
-// The mouse's context menu comes from the right click; the keyboard's is
-// handled with the keys, at the selected row.
-void RowTreeCtrl::OnContextMenu(wxContextMenuEvent& WXUNUSED(event)) {}
+// After a right click, the item under the pointer gets the menu event too,
+// as in the toolkit's tree. The keyboard's menu is handled with the keys, at
+// the selected row.
+void RowTreeCtrl::OnContextMenu(wxContextMenuEvent& event) {
+    if (event.GetPosition() == wxDefaultPosition)
+        return;
+    wxPoint point = ScreenToClient(event.GetPosition());
+    uint32_t index = IndexOf(HitTest(point));
+    if (index == kNone)
+        return;
+    wxTreeEvent menu(wxEVT_TREE_ITEM_MENU, this, IdOf(index));
+    menu.SetPoint(point);
+    SendTreeEvent(wxEVT_TREE_ITEM_MENU, index, &menu);
+}
 
 void RowTreeCtrl::SendItemMenu() {
     uint32_t index = m_selection;
@@ -404,7 +416,8 @@ void RowTreeCtrl::FinishEdit(bool cancelled) {
         if (label == LabelOf(m_nodes[index]))
             cancelled = true;
         wxTreeEvent end(wxEVT_TREE_END_LABEL_EDIT, this, IdOf(index));
-        end.SetLabel(label);
+        // A cancelled edit carries no label, as in the toolkit's tree.
+        end.SetLabel(cancelled ? wxString() : label);
         end.SetEditCanceled(cancelled);
         bool allowed = SendTreeEvent(wxEVT_TREE_END_LABEL_EDIT, index, &end);
         if (allowed && !cancelled && IndexOf(IdOf(index)) != kNone)

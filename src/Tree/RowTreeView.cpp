@@ -6,15 +6,20 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "src/Tree/RowTreeCtrl.h"
 
 namespace {
 
-constexpr int kMargin = 3;        // left of the first button
+// The toolkit's tree's measures, so that both show the same rows per page and
+// the labels where a user expects them.
+constexpr int kMargin = 3;        // left of the root's column
+constexpr int kTopMargin = 2;     // above the first row
 constexpr int kImageGap = 4;      // between image and label
-constexpr int kLabelPadding = 2;  // around the label's text
+constexpr int kLabelPadding = 1;  // each side of the label's text
 constexpr int kButtonSize = 12;
+constexpr int kButtonShift = 4;  // of the button's centre right of its column's middle
 
 }  // namespace
 
@@ -98,7 +103,7 @@ void RowTreeCtrl::MeasureRowHeight() {
         images->GetSize(0, width, imageHeight);
         m_imageWidth = width;
     }
-    m_rowHeight = std::max({textHeight + 2 * kLabelPadding + 2, imageHeight + 2, kButtonSize + 2});
+    m_rowHeight = std::max({textHeight + 4, imageHeight + 4, kButtonSize + 4});
     m_widths.Reset();
     for (Node& node : m_nodes)
         node.width = -1;
@@ -167,7 +172,11 @@ size_t RowTreeCtrl::GetShownRowCount() const {
 }
 
 int RowTreeCtrl::VisibleRowCount() const {
-    return std::max(0, GetClientSize().y / std::max(1, m_rowHeight));
+    return std::max(0, (GetClientSize().y - kTopMargin) / std::max(1, m_rowHeight));
+}
+
+int RowTreeCtrl::RowTop(long row) const {
+    return kTopMargin + ((int)row - m_firstRow) * m_rowHeight;
 }
 
 int RowTreeCtrl::LeftOf(uint32_t index) const {
@@ -175,7 +184,11 @@ int RowTreeCtrl::LeftOf(uint32_t index) const {
 }
 
 int RowTreeCtrl::LabelLeft(uint32_t index) const {
-    return LeftOf(index) + (int)m_indent + (m_imageWidth > 0 ? m_imageWidth + kImageGap : 0);
+    return LeftOf(index) + 2 * (int)m_indent + (m_imageWidth > 0 ? m_imageWidth + kImageGap : 0);
+}
+
+int RowTreeCtrl::ButtonCentre(uint32_t index) const {
+    return LeftOf(index) + (int)m_indent / 2 + kButtonShift;
 }
 
 int RowTreeCtrl::EstimatedWidth(uint32_t index) const {
@@ -306,7 +319,7 @@ void RowTreeCtrl::RefreshItem(uint32_t index) {
     uint32_t row = RowOf(index);
     if (row == kNone)
         return;
-    int top = ((int)row - m_firstRow) * m_rowHeight;
+    int top = RowTop(row);
     wxSize client = GetClientSize();
     if (top + m_rowHeight <= 0 || top >= client.y)
         return;
@@ -321,7 +334,7 @@ bool RowTreeCtrl::GetBoundingRect(const wxTreeItemId& item, wxRect& rect, bool t
     uint32_t row = RowOf(index);
     if (row == kNone)
         return false;
-    int top = ((int)row - m_firstRow) * m_rowHeight;
+    int top = RowTop(row);
     if (textOnly) {
         int left = LabelLeft(index) - m_xOffset;
         rect = wxRect(left, top, LabelWidth(index) + 2 * kLabelPadding, m_rowHeight);
@@ -346,8 +359,9 @@ wxTreeItemId RowTreeCtrl::DoTreeHitTest(const wxPoint& point, int& flags) const 
     if (flags != 0)
         return wxTreeItemId();
     EnsureRows();
-    long row = m_firstRow + point.y / std::max(1, m_rowHeight);
-    if (row >= (long)m_rows.size()) {
+    long row =
+        point.y < kTopMargin ? -1 : m_firstRow + (point.y - kTopMargin) / std::max(1, m_rowHeight);
+    if (row < 0 || row >= (long)m_rows.size()) {
         flags = wxTREE_HITTEST_NOWHERE;
         return wxTreeItemId();
     }
@@ -355,10 +369,12 @@ wxTreeItemId RowTreeCtrl::DoTreeHitTest(const wxPoint& point, int& flags) const 
     int x = point.x + m_xOffset;
     int left = LeftOf(index);
     int labelLeft = LabelLeft(index);
+    int imageLeft = left + 2 * (int)m_indent;
     if (x < left) {
         flags = wxTREE_HITTEST_ONITEMINDENT;
-    } else if (x < left + (int)m_indent) {
-        bool button = HasFlag(wxTR_HAS_BUTTONS) && HasButton(m_nodes[index]);
+    } else if (x < imageLeft) {
+        bool button = HasFlag(wxTR_HAS_BUTTONS) && HasButton(m_nodes[index]) &&
+                      std::abs(x - ButtonCentre(index)) <= kButtonSize / 2 + 1;
         flags = button ? wxTREE_HITTEST_ONITEMBUTTON : wxTREE_HITTEST_ONITEMINDENT;
     } else if (x < labelLeft) {
         flags = wxTREE_HITTEST_ONITEMICON;
@@ -383,8 +399,8 @@ void RowTreeCtrl::OnPaint(wxPaintEvent& WXUNUSED(event)) {
     dc.DrawRectangle(damaged);
     if (m_rowHeight <= 0)
         return;
-    long first = m_firstRow + std::max(0, damaged.y) / m_rowHeight;
-    long last = m_firstRow + (damaged.GetBottom()) / m_rowHeight;
+    long first = m_firstRow + std::max(0, damaged.y - kTopMargin) / m_rowHeight;
+    long last = m_firstRow + std::max(0, damaged.GetBottom() - kTopMargin) / m_rowHeight;
     last = std::min(last, (long)m_rows.size() - 1);
     dc.SetFont(GetFont());
     for (long row = first; row <= last; row++)
@@ -395,7 +411,7 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
     uint32_t index = m_rows[(size_t)row];
     const Node& node = m_nodes[index];
     int width = GetClientSize().x;
-    int top = ((int)row - m_firstRow) * m_rowHeight;
+    int top = RowTop(row);
     wxRect rowRect(0, top, width, m_rowHeight);
     bool selected = index == m_selection || (node.flags & kDropHighlight) != 0;
     bool focused = HasFocus();
@@ -414,7 +430,8 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
             renderer.DrawItemSelectionRect(this, dc, rowRect, flags);
         else
             renderer.DrawItemSelectionRect(
-                this, dc, wxRect(labelLeft, top, LabelWidth(index) + 2 * 2, m_rowHeight), flags);
+                this, dc,
+                wxRect(labelLeft, top, LabelWidth(index) + 2 * kLabelPadding, m_rowHeight), flags);
     }
     if (!HasFlag(wxTR_NO_LINES))
         PaintLines(dc, index, top);
@@ -436,7 +453,7 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
         if (image >= 0 && image < images->GetImageCount()) {
             int imageWidth = 0, imageHeight = 0;
             images->GetSize(image, imageWidth, imageHeight);
-            images->Draw(image, dc, left + (int)m_indent, top + (m_rowHeight - imageHeight) / 2,
+            images->Draw(image, dc, left + 2 * (int)m_indent, top + (m_rowHeight - imageHeight) / 2,
                          wxIMAGELIST_DRAW_TRANSPARENT);
         }
     }
@@ -450,12 +467,13 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
     dc.SetTextForeground(colour);
     wxString label = LabelOf(node);
     int textHeight = dc.GetCharHeight();
-    dc.DrawText(label, labelLeft + 2, top + (m_rowHeight - textHeight) / 2);
+    dc.DrawText(label, labelLeft + kLabelPadding, top + (m_rowHeight - textHeight) / 2);
     if (focused && index == m_focused) {
         // The keyboard's row, seen even where it is not the selection.
-        wxRect focus = HasFlag(wxTR_FULL_ROW_HIGHLIGHT)
-                           ? rowRect
-                           : wxRect(labelLeft, top, LabelWidth(index) + 4, m_rowHeight);
+        wxRect focus =
+            HasFlag(wxTR_FULL_ROW_HIGHLIGHT)
+                ? rowRect
+                : wxRect(labelLeft, top, LabelWidth(index) + 2 * kLabelPadding, m_rowHeight);
         renderer.DrawFocusRect(this, dc, focus.Deflate(1));
     }
 }
@@ -466,12 +484,11 @@ void RowTreeCtrl::PaintLines(wxDC& dc, uint32_t index, int top) {
     wxPen pen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT), 1, wxPENSTYLE_DOT);
     dc.SetPen(pen);
     int middle = top + m_rowHeight / 2;
-    int half = (int)m_indent / 2;
-    int left = LeftOf(index) - m_xOffset;
-    int right = left + (int)m_indent;
+    int centre = ButtonCentre(index) - m_xOffset;
+    int right = LeftOf(index) - m_xOffset + 2 * (int)m_indent - 2;
     const Node& node = m_nodes[index];
     if (node.parent != kNone) {
-        int parentColumn = left - (int)m_indent + half;
+        int parentColumn = centre - (int)m_indent;
         dc.DrawLine(parentColumn, middle, right, middle);
         int bottom = node.next != kNone ? top + m_rowHeight : middle;
         dc.DrawLine(parentColumn, top, parentColumn, bottom);
@@ -485,5 +502,5 @@ void RowTreeCtrl::PaintLines(wxDC& dc, uint32_t index, int top) {
         }
     }
     if ((node.flags & kExpanded) != 0 && node.firstChild != kNone)
-        dc.DrawLine(left + half, middle, left + half, top + m_rowHeight);
+        dc.DrawLine(centre, middle, centre, top + m_rowHeight);
 }
