@@ -330,6 +330,9 @@ void XTreeCtrl::OnFilter(wxCommandEvent& event) {
             SelectItem(selection);
         ExpandAll();
         Thaw();
+        // Expanding moved the rows: the selected text comes back into view.
+        if (GetSelection().IsOk())
+            EnsureVisible(GetSelection());
     }
     FocusField();
     event.Skip();

@@ -196,6 +196,7 @@ private:
     int RowTop(long row) const;            // y of the row in the window
     int LabelWidth(uint32_t index) const;  // exact, measured now
     int EstimatedWidth(uint32_t index) const;
+    int EstimatedWidth(uint32_t index, wxDC& dc) const;
     void UpdateScrollbars() const;
     void ScrollToRow(int row);
     void RefreshItem(uint32_t index);

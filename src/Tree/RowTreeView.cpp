@@ -130,6 +130,7 @@ void RowTreeCtrl::RebuildRows() const {
     m_extent = 0;
     if (m_root != kNone) {
         wxClientDC dc(const_cast<RowTreeCtrl*>(this));
+        dc.SetFont(GetFont());
         int depth = 0;
         int labelOffset =
             kMargin + (int)m_indent + (m_imageWidth > 0 ? m_imageWidth + kImageGap : 0);
@@ -138,7 +139,7 @@ void RowTreeCtrl::RebuildRows() const {
             Node& node = const_cast<Node&>(m_nodes[at]);
             node.row = static_cast<uint32_t>(m_rows.size());
             m_rows.push_back(at);
-            int width = node.width >= 0 ? node.width : EstimatedWidth(at);
+            int width = node.width >= 0 ? node.width : EstimatedWidth(at, dc);
             m_extent = std::max(m_extent, labelOffset + depth * (int)m_indent + width);
             if ((node.flags & kExpanded) != 0 && node.firstChild != kNone) {
                 at = node.firstChild;
@@ -192,16 +193,29 @@ int RowTreeCtrl::ButtonCentre(uint32_t index) const {
 }
 
 int RowTreeCtrl::EstimatedWidth(uint32_t index) const {
+    if (m_nodes[index].width >= 0)
+        return m_nodes[index].width;
+    wxClientDC dc(const_cast<RowTreeCtrl*>(this));
+    dc.SetFont(GetFont());
+    return EstimatedWidth(index, dc);
+}
+
+// A device context costs more to make than a label to estimate: the caller
+// that estimates many labels hands its own.
+int RowTreeCtrl::EstimatedWidth(uint32_t index, wxDC& dc) const {
     Node& node = const_cast<Node&>(m_nodes[index]);
     if (node.width >= 0)
         return node.width;
-    wxClientDC dc(const_cast<RowTreeCtrl*>(this));
+    // The context holds the normal font; a bold label borrows it for a moment.
     bool bold = (node.flags & kBold) != 0;
-    dc.SetFont(bold ? m_boldFont : GetFont());
+    if (bold)
+        dc.SetFont(m_boldFont);
     int width =
         m_widths.EstimateUtf8(dc, bold ? 1 : 0, m_labelBytes.data() + node.label, node.labelLength);
     if (width < 0)
         dc.GetTextExtent(LabelOf(node), &width, nullptr);
+    if (bold)
+        dc.SetFont(GetFont());
     node.width = static_cast<int16_t>(std::min(width, 32767));
     return node.width;
 }
