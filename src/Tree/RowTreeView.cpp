@@ -247,8 +247,16 @@ void RowTreeCtrl::UpdateScrollbars() const {
         self->m_xOffset = xOffset;
         self->Refresh();
     }
-    self->SetScrollbar(wxVERTICAL, m_firstRow, shown, rows);
-    self->SetScrollbar(wxHORIZONTAL, m_xOffset, client.x, m_extent);
+    // A range the window holds whole is no range: the scrollbar goes, and
+    // GTK draws no hint of more content at the edge.
+    if (rows > shown)
+        self->SetScrollbar(wxVERTICAL, m_firstRow, shown, rows);
+    else
+        self->SetScrollbar(wxVERTICAL, 0, 0, 0);
+    if (m_extent > client.x)
+        self->SetScrollbar(wxHORIZONTAL, m_xOffset, client.x, m_extent);
+    else
+        self->SetScrollbar(wxHORIZONTAL, 0, 0, 0);
 }
 
 void RowTreeCtrl::ScrollToRow(int row) {

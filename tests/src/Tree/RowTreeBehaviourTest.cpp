@@ -442,6 +442,20 @@ TEST(RowTreeBehaviour, HitTestingAgreesWithTheBoundingRectAcrossARow) {
     }
 }
 
+// No horizontal scrolling while every label fits; a rename to a wide label
+// makes the extent grow at once, and a tooltip shows the clipped label whole.
+TEST(RowTreeBehaviour, TheHorizontalExtentFollowsTheLabels) {
+    Side side(true);
+    wxTreeCtrlBase* tree = side.Tree();
+    ProcessPending();
+    int width = tree->GetClientSize().x;
+    EXPECT_LE(tree->GetScrollRange(wxHORIZONTAL), tree->GetScrollThumb(wxHORIZONTAL))
+        << "range " << tree->GetScrollRange(wxHORIZONTAL) << " thumb "
+        << tree->GetScrollThumb(wxHORIZONTAL) << " client " << width;
+    tree->SetItemText(side.Item("A_01"), wxString('W', 80));
+    EXPECT_GT(tree->GetScrollRange(wxHORIZONTAL), width);
+}
+
 TEST(RowTreeBehaviour, KeepsItemsCompactAndAnswersWhatTheBrowserAsks) {
     EXPECT_LE(RowTreeCtrl::BytesPerItem() + RowTreeCtrl::BytesPerRow(), 64u);
     Side side(true);
