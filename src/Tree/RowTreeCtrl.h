@@ -157,13 +157,15 @@ private:
         uint32_t row = kNone;  // its index in m_rows, valid while m_rows[row] is this item
         uint32_t label = 0;    // offset of the UTF-8 label in m_labelBytes
         uint32_t labelLength = 0;
-        wxTreeItemData* data = nullptr;
         int16_t width = -1;  // estimated label width in pixels, -1 when not estimated
-        int8_t images[wxTreeItemIcon_Max] = {-1, -1, -1, -1};
-        uint8_t colour = 0;      // index + 1 in m_palette, 0 for none
-        uint8_t background = 0;  // the same for the background
+        uint8_t colour = 0;  // index + 1 in m_palette, 0 for none
         uint8_t flags = 0;
+        wxTreeItemData* data = nullptr;
+        int8_t images[wxTreeItemIcon_Max] = {-1, -1, -1, -1};
+        uint8_t background = 0;  // index + 1 in m_palette, 0 for none
     };
+    // Fields ordered so that the record packs into 48 bytes.
+    static_assert(sizeof(void*) != 8 || sizeof(Node) <= 48, "a tree item's record grew");
 
     // Ids carry the item's index and the generation of the item set, so an id
     // kept over DeleteAllItems never names an item made afterwards.
