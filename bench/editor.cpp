@@ -7,6 +7,8 @@
 // is not in it) and the wall time until the events it caused were handled and
 // the tree repainted. Needs a display and python3:
 //   xvfb-run -a build/bench/bench_editor [SIZES...]
+// (default 25,000 to 200,000 texts; 1000000 runs the largest size the tree is
+// made for, in about ten minutes and 1.4 GB).
 // Peak and current RSS are printed after opening and after repeated reloads.
 // BENCH_PROFILE_DOWN=1 stops after the click and repeats the Down key, counting
 // the tree's paints (for a profiler to attach to); with BENCH_IDLE_PAINTS=1 as

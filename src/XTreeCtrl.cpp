@@ -345,6 +345,9 @@ void XTreeCtrl::OnFilter(wxCommandEvent& event) {
             SelectItem(selection);
         ExpandAll();
         Thaw();
+        // Expanding moved the rows: the selected text comes back into view.
+        if (GetSelection().IsOk())
+            EnsureVisible(GetSelection());
         ShowSearchResult(text.empty() || selection.IsOk());
     }
     FocusField();

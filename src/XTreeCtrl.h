@@ -14,11 +14,11 @@
 
 #include "Common/String/RString.h"
 
-// Where the toolkit's tree is its generic one, our copy of it that finds and
-// measures only the rows on screen stands in; a native tree is used as is.
+// Where the toolkit's tree is its generic one, our row tree, which finds and
+// measures only the rows on screen, stands in; a native tree is used as is.
 #ifdef wxHAS_GENERIC_TREECTRL
-#include "src/LargeTree/LargeTreeCtrl.h"
-using XTreeCtrlBase = LargeTreeCtrl;
+#include "src/Tree/RowTreeCtrl.h"
+using XTreeCtrlBase = RowTreeCtrl;
 #else
 using XTreeCtrlBase = wxTreeCtrl;
 #endif

@@ -188,8 +188,24 @@ protected:
     void OnMenuDeleteText(wxCommandEvent& event);
     void OnMenuMoveTo(wxCommandEvent& event);
     void OnMenuPropertyGroup(wxCommandEvent& event);
+    // The tree's menu key and dragging (TextBrowserTreeView.cpp).
+    void OnItemMenu(wxTreeEvent& event);
+    void OnBeginDrag(wxTreeEvent& event);
+    void OnEndDrag(wxTreeEvent& event);
 
 private:
+    // The expanded groups and the selected item, by label, kept over a rebuild.
+    struct TreeView {
+        std::vector<wxString> expandedGroups;
+        wxString selected;
+        bool selectedIsText = false;
+    };
+    TreeView RememberTreeView() const;
+    // Expands the groups and selects the item that still exist.
+    void RestoreTreeView(const TreeView& view);
+    bool m_rightClickShownMenu = false;
+    wxTreeItemId m_draggedItem;
+
     void BindEditingCommands();
     wxMenu* PopupMenuFor(const wxTreeItemId& item);
     // Opens the label editor on item with the given maximum length.

@@ -41,6 +41,9 @@ void TextBrowser::BindEditingCommands() {
     Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &TextBrowser::OnItemEditBegin, this, ID_TB_TREE);
     Bind(wxEVT_TREE_END_LABEL_EDIT, &TextBrowser::OnItemEditEnd, this, ID_TB_TREE);
     Bind(wxEVT_TREE_KEY_DOWN, &TextBrowser::OnTreeKeyDown, this, ID_TB_TREE);
+    Bind(wxEVT_TREE_ITEM_MENU, &TextBrowser::OnItemMenu, this, ID_TB_TREE);
+    Bind(wxEVT_TREE_BEGIN_DRAG, &TextBrowser::OnBeginDrag, this, ID_TB_TREE);
+    Bind(wxEVT_TREE_END_DRAG, &TextBrowser::OnEndDrag, this, ID_TB_TREE);
     Bind(wxEVT_MENU, &TextBrowser::OnMenuNewGroup, this, ID_TB_NEW_GROUP);
     Bind(wxEVT_MENU, &TextBrowser::OnMenuRename, this, ID_TB_RENAME_GROUP);
     Bind(wxEVT_MENU, &TextBrowser::OnMenuDeleteGroup, this, ID_TB_DELETE_GROUP);
@@ -52,6 +55,8 @@ void TextBrowser::BindEditingCommands() {
 }
 
 void TextBrowser::OnItemRightClick(wxTreeEvent& event) {
+    // The menu event the tree sends after the click finds the menu handled.
+    m_rightClickShownMenu = true;
     if (m_tree->GetEditControl() != nullptr) {
         event.Veto();  // a label is being edited
         return;
@@ -183,7 +188,9 @@ void TextBrowser::OnMenuMoveTo(wxCommandEvent& event) {
     if (GetGroup(group) == nullptr)
         return;
     ref->text->groupID = group;
+    TreeView view = RememberTreeView();
     FillTree(m_tree, nullptr);
+    RestoreTreeView(view);
     // Unlike before, a move is a change that a close asks about.
     m_modified = true;
 }

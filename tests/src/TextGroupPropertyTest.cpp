@@ -143,7 +143,10 @@ TEST_F(GroupPropertyTest, NeverWritesIntoAGroupThatIsGone) {
     wxCommandEvent reload(wxEVT_MENU, ID_TB_RELOAD);
     // The limits changed above are dropped.
     wxTEST_DIALOG(browser->ProcessWindowEvent(reload), ExpectMessage(wxID_YES, &caption, &message));
-    EXPECT_EQ(window->m_group, nullptr);
+    // Hud stays selected over the reload: the window shows the reloaded
+    // record, never the dropped one.
+    EXPECT_EQ(browser->m_tree->GetItemText(browser->m_tree->GetSelection()), "Hud");
+    EXPECT_EQ(window->m_group, &Group(1));
 }
 
 TEST_F(EditingTest, PropertyIsOfferedOnlyWhenEnabled) {

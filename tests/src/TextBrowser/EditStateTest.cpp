@@ -76,10 +76,11 @@ TEST_F(EditStateTest, EditorIsEmptyAndDisabledWheneverNoTextIsSelected) {
             EXPECT_EQ(EditValue(), "");
             EXPECT_EQ(RefValue(), "");
         }
-        // What each path leaves selected.
+        // What each path leaves selected: a reload and a move keep the text.
         bool expectText = std::string(path.name) == "filter on" ||
                           std::string(path.name) == "new text named" ||
-                          std::string(path.name) == "text selected";
+                          std::string(path.name) == "text selected" ||
+                          std::string(path.name) == "reload" || std::string(path.name) == "move to";
         EXPECT_EQ(textSelected, expectText);
         // The next path starts from the files again, without being asked.
         browser->m_modified = false;

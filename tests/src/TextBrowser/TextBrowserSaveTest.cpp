@@ -128,7 +128,10 @@ TEST_F(SaveTest, ReloadAnsweredYesDropsChangesAndClearsTheFlag) {
     EXPECT_EQ(caption, "Reload");
     EXPECT_FALSE(browser->m_modified);
     EXPECT_EQ(Stored("TXT_QUIT", 0), "Quit");
-    EXPECT_FALSE(IsTextSelected());
+    // The text selected before is selected again, showing what the files hold.
+    EXPECT_TRUE(IsTextSelected());
+    EXPECT_EQ(tree()->GetItemText(tree()->GetSelection()), "TXT_QUIT");
+    EXPECT_EQ(EditValue(), "Quit");
     EXPECT_EQ(Children(Find("Menu")), (std::vector<wxString>{"TXT_START", "TXT_QUIT"}));
     EXPECT_EQ(ProjectFixture::ReadFile(englishFile), originalEnglish);
     ASSERT_TRUE(Select("TXT_QUIT"));

@@ -1,4 +1,4 @@
-#include "src/LargeTree/LabelWidths.h"
+#include "src/Tree/LabelWidths.h"
 
 #include <wx/dc.h>
 
@@ -14,8 +14,7 @@ constexpr int kRunLength = 16;
 
 }  // namespace
 
-bool LabelWidths::Estimate(wxDC& dc, int fontSlot, const wxString& text, int& width,
-                           int& height) {
+bool LabelWidths::Estimate(wxDC& dc, int fontSlot, const wxString& text, int& width, int& height) {
     FontSizes& font = m_fonts[fontSlot];
     if (text.empty()) {
         if (font.emptyHeight < 0) {
@@ -39,6 +38,23 @@ bool LabelWidths::Estimate(wxDC& dc, int fontSlot, const wxString& text, int& wi
     width = static_cast<int>(std::lround(total));
     height = tallest;
     return true;
+}
+
+int LabelWidths::EstimateUtf8(wxDC& dc, int fontSlot, const char* bytes, size_t length) {
+    FontSizes& font = m_fonts[fontSlot];
+    double total = 0;
+    for (size_t i = 0; i < length; i++) {
+        unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80) {
+            int width = 0;
+            int height = 0;
+            if (!Estimate(dc, fontSlot, wxString::FromUTF8(bytes, length), width, height))
+                return -1;
+            return width;
+        }
+        total += Measure(dc, font, wxUniChar(byte)).advance;
+    }
+    return static_cast<int>(std::lround(total));
 }
 
 void LabelWidths::Reset() {

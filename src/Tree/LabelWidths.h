@@ -21,6 +21,10 @@ public:
     // (characters beyond the basic plane), which the caller measures itself.
     // fontSlot tells apart the fonts estimated (normal and bold).
     bool Estimate(wxDC& dc, int fontSlot, const wxString& text, int& width, int& height);
+    // The width estimate of a UTF-8 label; labels of plain ASCII are estimated
+    // from their bytes without making a string first. Returns -1 when the
+    // label holds a character it cannot estimate.
+    int EstimateUtf8(wxDC& dc, int fontSlot, const char* bytes, size_t length);
     // Forgets every advance (the font or the screen's resolution changed).
     void Reset();
 
