@@ -355,30 +355,30 @@ void XTreeCtrl::OnFilter(wxCommandEvent& event) {
 }
 
 void XTreeCtrl::OnFilterTool(wxCommandEvent& WXUNUSED(event)) {
+    ApplyTools(RememberView());
+}
+
+void XTreeCtrl::ApplyTools(const View& view) {
     wxCommandEvent textEvent(wxEVT_TEXT, ID_SEARCH);
     textEvent.SetEventObject(m_text);
     if (m_toolbar->GetToolState(TOOL_FILTER)) {
         BindFieldTo(true);
         OnFilter(textEvent);
+        // The text the user was on stays selected while it is a match.
+        RestoreView(View{{}, view.selected, view.selectedIsChild});
     } else {
         BindFieldTo(false);
         if (m_filterCallback != nullptr)
             m_filterCallback(this, nullptr);
+        RestoreView(view);
         OnSearch(textEvent);
     }
 }
 
 void XTreeCtrl::OnSearchInTextTool(wxCommandEvent& WXUNUSED(event)) {
-    if (m_toolbar->GetToolState(TOOL_SEARCH_IN_TEXT)) {
-        m_match = m_textMatch;
-    } else {
-        m_match = nullptr;
-        if (m_filterCallback != nullptr)
-            m_filterCallback(this, nullptr);
-    }
-    wxCommandEvent toolEvent(wxEVT_TOOL, TOOL_FILTER);
-    toolEvent.SetEventObject(m_toolbar);
-    OnFilterTool(toolEvent);
+    View view = RememberView();
+    m_match = m_toolbar->GetToolState(TOOL_SEARCH_IN_TEXT) ? m_textMatch : nullptr;
+    ApplyTools(view);
 }
 
 void XTreeCtrl::OnFocusSearch(wxCommandEvent& event) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Common/String/RString.h"
 
@@ -92,6 +93,22 @@ public:
     void OnMouse(wxMouseEvent& event);
     void OnScrollTimer(wxTimerEvent& event);
 
+    // What the tree shows, kept over a rebuild: the open top-level elements
+    // and the selected element, named by their labels (a rebuild makes new
+    // elements, and a move gives an element another parent, but labels stay).
+    struct View {
+        std::vector<wxString> expanded;
+        wxString selected;
+        bool selectedIsChild = false;  // below a top-level element
+    };
+    View RememberView() const;
+    // Opens the elements of view that still exist and selects its element
+    // where it still exists; false when it selected nothing.
+    bool RestoreView(const View& view);
+    // Fills the tree anew as the search row asks (only the matches while the
+    // filter tool is on), then brings back view where it still exists.
+    void Refill(const View& view);
+
     wxTextCtrl* GetSearchField() const { return m_text; }
     // True while a key typed in the search field moves the selection: the
     // owner may then refuse the move without taking the focus from the field.
@@ -118,6 +135,9 @@ private:
     // The field's text as the 8-bit text the callbacks take.
     std::string FieldText();
     void FocusField();
+    // Rebuilds the tree for the tools' state; view is brought back when the
+    // tree is shown whole.
+    void ApplyTools(const View& view);
     void ShowSearchResult(bool found);
     // Binds the field's text event to exactly one of OnSearch and OnFilter.
     void BindFieldTo(bool filter);

@@ -194,15 +194,6 @@ protected:
     void OnEndDrag(wxTreeEvent& event);
 
 private:
-    // The expanded groups and the selected item, by label, kept over a rebuild.
-    struct TreeView {
-        std::vector<wxString> expandedGroups;
-        wxString selected;
-        bool selectedIsText = false;
-    };
-    TreeView RememberTreeView() const;
-    // Expands the groups and selects the item that still exist.
-    void RestoreTreeView(const TreeView& view);
     bool m_rightClickShownMenu = false;
     wxTreeItemId m_draggedItem;
 

@@ -188,9 +188,7 @@ void TextBrowser::OnMenuMoveTo(wxCommandEvent& event) {
     if (GetGroup(group) == nullptr)
         return;
     ref->text->groupID = group;
-    TreeView view = RememberTreeView();
-    FillTree(m_tree, nullptr);
-    RestoreTreeView(view);
+    m_tree->Refill(m_tree->RememberView());
     // Unlike before, a move is a change that a close asks about.
     m_modified = true;
 }

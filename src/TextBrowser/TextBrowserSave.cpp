@@ -83,12 +83,10 @@ void TextBrowser::OnToolReload(wxCommandEvent&) {
     if (m_modified &&
         AskUser("Texts have been modified. Reload and drop the changes?", "Reload", false) != wxYES)
         return;
-    TreeView view = RememberTreeView();
+    XTreeCtrl::View view = m_tree->RememberView();
     m_tree->DeleteAllItems();  // its records point into the store being replaced
     ReloadStore();
-    // The tree's records point into the store that was just replaced.
-    FillTree(m_tree, nullptr);
-    RestoreTreeView(view);
+    m_tree->Refill(view);
     m_modified = false;
 }
 

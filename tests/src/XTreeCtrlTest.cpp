@@ -355,9 +355,10 @@ TEST_F(XTreeCtrlTest, SearchInTextSwitchesTheMatchAndFiltersAgainAtOnce) {
 
     owner.calls.clear();
     owner.callsInText.clear();
+    // Back to labels while filtering: one rebuild, by label.
     ClickTool(XTreeCtrl::TOOL_SEARCH_IN_TEXT);
-    EXPECT_EQ(owner.calls, (std::vector<std::string>{"<none>", "world"}));
-    EXPECT_EQ(owner.callsInText, (std::vector<bool>{false, false}));
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"world"}));
+    EXPECT_EQ(owner.callsInText, (std::vector<bool>{false}));
     EXPECT_EQ(tree->GetCount(), 1u);
 }
 

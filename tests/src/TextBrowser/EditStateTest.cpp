@@ -77,13 +77,60 @@ TEST_F(EditStateTest, EditorIsEmptyAndDisabledWheneverNoTextIsSelected) {
             EXPECT_EQ(RefValue(), "");
         }
         // What each path leaves selected: a reload and a move keep the text.
-        bool expectText = std::string(path.name) == "filter on" ||
-                          std::string(path.name) == "new text named" ||
-                          std::string(path.name) == "text selected" ||
-                          std::string(path.name) == "reload" || std::string(path.name) == "move to";
+        bool expectText =
+            std::string(path.name) == "filter on" || std::string(path.name) == "new text named" ||
+            std::string(path.name) == "text selected" || std::string(path.name) == "reload" ||
+            std::string(path.name) == "move to" || std::string(path.name) == "filter off";
         EXPECT_EQ(textSelected, expectText);
         // The next path starts from the files again, without being asked.
         browser->m_modified = false;
+    }
+}
+
+// The search row's tools and a reload fill the tree anew: the open groups and
+// the selected text stay where they still exist, and while the filter is on
+// the tree keeps showing only the matches of the field.
+TEST_F(EditStateTest, ToolsAndReloadKeepTheOpenGroupsAndTheSelectedText) {
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        std::vector<wxString> menuTexts;  // what the group Menu shows after it
+        bool hudClosed;                   // the group the user closed is still closed
+    };
+    const std::vector<wxString> all = {"TXT_START", "TXT_QUIT"};
+    const Step steps[] = {
+        {"search in text on", [&]() { SearchInText(true); }, all, true},
+        {"search in text off", [&]() { SearchInText(false); }, all, true},
+        {"filter on", [&]() { Filter(true); }, {"TXT_QUIT"}, false},
+        {"reload while filtered", [&]() { Command(ID_TB_RELOAD); }, {"TXT_QUIT"}, false},
+        // No translation holds the field's text: nothing matches.
+        {"search in text while filtered", [&]() { SearchInText(true); }, {}, false},
+        {"filter off",
+         [&]() {
+             SearchInText(false);
+             Filter(false);
+         },
+         all, false},
+    };
+    ASSERT_TRUE(Select("TXT_QUIT"));
+    tree()->Collapse(Find("Hud"));
+    tree()->GetSearchField()->ChangeValue("TXT_Q");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        ProcessPending();
+        wxTreeItemId menu = Find("Menu");
+        std::vector<wxString> shown;
+        if (menu.IsOk())
+            shown = Children(menu);
+        EXPECT_EQ(shown, step.menuTexts);
+        if (step.menuTexts.empty())
+            continue;
+        EXPECT_TRUE(tree()->IsExpanded(menu));
+        if (step.hudClosed) {
+            EXPECT_FALSE(tree()->IsExpanded(Find("Hud")));
+        }
+        EXPECT_EQ(tree()->GetItemText(tree()->GetSelection()), "TXT_QUIT");
     }
 }
 
