@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/BestTime.h"
 #include "src/Fit/FitProject.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/XTexts.h"
@@ -22,17 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-double BestMs(const std::function<void()>& step, int repeats = 3) {
-    double best = 1e300;
-    for (int r = 0; r < repeats; r++) {
-        auto start = std::chrono::steady_clock::now();
-        step();
-        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
 
 // A box for every group of the store, all with the one font file.
 void WriteBoxes(const XTexts& store, const std::string& font) {

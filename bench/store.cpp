@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BestTime.h"
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/XTexts/DiskSnapshot.h"
 #include "src/XTexts/LanguageList.h"
@@ -28,7 +29,6 @@ namespace {
 
 const char* const kLanguages[] = {"English", "French", "Italian", "German", "Spanish", "Dutch"};
 constexpr int kGroups = 20;
-constexpr int kRepeats = 3;
 // The raw read is short and noisy: it gets more tries.
 constexpr int kReadRepeats = 10;
 
@@ -37,18 +37,6 @@ void UseSixLanguages() {
     for (const char* file : kLanguages)
         list.Add(file, file, "", "", -1, 0);
     SetProjectLanguages(list);
-}
-
-// Best of kRepeats runs, in milliseconds.
-double BestMs(const std::function<void()>& step, int repeats = kRepeats) {
-    double best = 1e300;
-    for (int r = 0; r < repeats; r++) {
-        auto start = std::chrono::steady_clock::now();
-        step();
-        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
 }
 
 void BuildProject(const std::string& folder, int nTexts) {

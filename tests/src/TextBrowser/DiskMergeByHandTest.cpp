@@ -109,13 +109,14 @@ protected:
         return disk;
     }
 
-    // The tool imports one translation into a language and saves the project.
+    // The tool imports one translation into a language and saves the project
+    // (from a CSV written by hand, which names no language).
     void Import(const std::string& language, const std::string& id, const std::string& text) {
         std::string csv = project.folder + "/" + language + ".csv";
         std::ofstream(csv, std::ios::binary) << "id,target\n" << id << "," << text << "\n";
         std::string command = std::string("'") + SCRIVANE_CLI_PATH + "' import '" +
                               project.ProjectPath() + "' " + language + " '" + csv +
-                              "' > /dev/null";
+                              "' --language-unchecked > /dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
 

@@ -310,6 +310,14 @@ TEST_F(TranslatorFlow, TabInThePropertiesGridCommitsTheValue) {
     project.Write({{"English", "English"}}, {{"Menu", 0, 0}},
                   {{"TXT_START", 0, {"Start the game"}}, {"TXT_QUIT", 0, {"Quit"}}});
     TextGroupProperty* properties = nullptr;
+    // A click into the value column of the grid's row named name.
+    auto clickValueOf = [&](const char* name) {
+        wxPropertyGrid* grid = properties->m_grid;
+        wxPGProperty* property = grid->GetProperty(name);
+        wxRect rect = grid->GetPropertyRect(property, property);
+        ClickAt(grid->ClientToScreen(grid->CalcScrolledPosition(
+            wxPoint(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2))));
+    };
     WaitForBrowser();
     ClickTool(ID_TB_EXPAND, "Expand");
     ClickItem("Menu", wxMOUSE_BTN_RIGHT);
@@ -326,13 +334,7 @@ TEST_F(TranslatorFlow, TabInThePropertiesGridCommitsTheValue) {
         return properties != nullptr && properties->IsShownOnScreen();
     });
     script.Pause(300);
-    script.Do("click Max Characters", [&]() {
-        wxPropertyGrid* grid = properties->m_grid;
-        wxPGProperty* property = grid->GetProperty("Max Characters");
-        wxRect rect = grid->GetPropertyRect(property, property);
-        ClickAt(grid->ClientToScreen(grid->CalcScrolledPosition(
-            wxPoint(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2))));
-    });
+    script.Do("click Max Characters", [&]() { clickValueOf("Max Characters"); });
     Keys("type 10 and Tab", [](wxUIActionSimulator& sim) {
         sim.Char('a', wxMOD_CONTROL);
         sim.Text("10");
@@ -344,13 +346,7 @@ TEST_F(TranslatorFlow, TabInThePropertiesGridCommitsTheValue) {
         EXPECT_TRUE(browser->m_tree->GetItemTextColour(Item("TXT_START")).IsOk());
         EXPECT_FALSE(browser->m_tree->GetItemTextColour(Item("TXT_QUIT")).IsOk());
     });
-    script.Do("click Max Characters again", [&]() {
-        wxPropertyGrid* grid = properties->m_grid;
-        wxPGProperty* property = grid->GetProperty("Max Characters");
-        wxRect rect = grid->GetPropertyRect(property, property);
-        ClickAt(grid->ClientToScreen(grid->CalcScrolledPosition(
-            wxPoint(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2))));
-    });
+    script.Do("click Max Characters again", [&]() { clickValueOf("Max Characters"); });
     Keys("type 9", [](wxUIActionSimulator& sim) {
         sim.Char('a', wxMOD_CONTROL);
         sim.Text("9");
@@ -361,13 +357,7 @@ TEST_F(TranslatorFlow, TabInThePropertiesGridCommitsTheValue) {
         EXPECT_EQ(browser->m_store->m_groups[0].max, 9u);
         EXPECT_EQ(properties->m_grid->GetPropertyValueAsULongLong("Max Characters"), 9u);
     });
-    script.Do("click Min Characters", [&]() {
-        wxPropertyGrid* grid = properties->m_grid;
-        wxPGProperty* property = grid->GetProperty("Min Characters");
-        wxRect rect = grid->GetPropertyRect(property, property);
-        ClickAt(grid->ClientToScreen(grid->CalcScrolledPosition(
-            wxPoint(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2))));
-    });
+    script.Do("click Min Characters", [&]() { clickValueOf("Min Characters"); });
     Keys("type 20 and Tab", [](wxUIActionSimulator& sim) {
         sim.Char('a', wxMOD_CONTROL);
         sim.Text("20");
