@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "PC/File/WholeIO.h"
+
 MemoryFile::MemoryFile() {
 #if defined(__linux__)
     handle = ::memfd_create("scrivane", MFD_CLOEXEC);
@@ -24,16 +26,7 @@ MemoryFile::~MemoryFile() {
 bool MemoryFile::Assign(const std::string& bytes) {
     if (handle < 0 || ::ftruncate(handle, 0) != 0)
         return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t wrote = ::pwrite(handle, bytes.data() + done, bytes.size() - done, (off_t)done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += (size_t)wrote;
-    }
-    return true;
+    return WriteFullyAt(handle, bytes.data(), bytes.size(), 0);
 }
 
 bool MemoryFile::ReadAll(std::string& bytes) const {
@@ -42,14 +35,5 @@ bool MemoryFile::ReadAll(std::string& bytes) const {
     if (handle < 0 || ::fstat(handle, &info) != 0)
         return false;
     bytes.resize((size_t)info.st_size);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t got = ::pread(handle, &bytes[done], bytes.size() - done, (off_t)done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += (size_t)got;
-    }
-    return true;
+    return ReadFullyAt(handle, &bytes[0], bytes.size(), 0);
 }

@@ -16,6 +16,7 @@
 
 #include "Common/Debug/Log.h"
 #include "PC/File/ContentHash.h"
+#include "PC/File/WholeIO.h"
 
 const char* const kSaveJournalName = ".scrivane-save";
 
@@ -41,17 +42,9 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool WriteAll(int handle, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = ::write(handle, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        done += (size_t)w;
-    }
-    return true;
+// The journal goes into a file of its own, freshly made: from its start.
+bool WriteJournalText(int handle, const std::string& text) {
+    return WriteFullyAt(handle, text.data(), text.size(), 0);
 }
 
 std::string JournalText(const std::vector<SaveJournalEntry>& entries) {
@@ -88,16 +81,7 @@ bool ReadSmallFile(int handle, std::string* bytes) {
     if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kJournalMaxBytes)
         return false;
     bytes->resize((size_t)info.st_size);
-    size_t got = 0;
-    while (got < bytes->size()) {
-        ssize_t r = ::pread(handle, &(*bytes)[got], bytes->size() - got, (off_t)got);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        got += (size_t)r;
-    }
-    return true;
+    return ReadFullyAt(handle, &(*bytes)[0], bytes->size(), 0);
 }
 
 // The entries of a journal's text; *complete when it ended with its "end"
@@ -363,7 +347,7 @@ int PublishSaveJournal(const std::string& folder, const std::vector<SaveJournalE
         return -1;
     // The lock travels with the file to its journal name.
     bool ok = (::flock(handle, LOCK_EX) == 0 || errno != EWOULDBLOCK) &&
-              WriteAll(handle, JournalText(entries)) && ::fsync(handle) == 0;
+              WriteJournalText(handle, JournalText(entries)) && ::fsync(handle) == 0;
     // A link, unlike a rename, never replaces a journal that is there.
     if (ok && ::link(temporary.c_str(), journal.c_str()) != 0)
         ok = false;
