@@ -138,13 +138,6 @@ protected:
         });
     }
 
-    void Expect(const std::string& what, std::function<void()> check) {
-        script.Add(what, [check]() {
-            check();
-            return true;
-        });
-    }
-
     std::string edited;  // the file value of the browser's edit language
     std::string other;   // the other language's
 };

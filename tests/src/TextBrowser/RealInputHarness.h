@@ -242,6 +242,13 @@ protected:
             },
             settleMs);
     }
+    // A step that checks what the steps before it left; it never waits.
+    void Expect(const std::string& what, std::function<void()> check) {
+        script.Add(what, [check]() {
+            check();
+            return true;
+        });
+    }
     void Keys(const std::string& what, std::function<void(wxUIActionSimulator&)> keys) {
         script.Do(what, [keys]() {
             wxUIActionSimulator sim;

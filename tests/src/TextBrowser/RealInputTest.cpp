@@ -198,18 +198,20 @@ protected:
         script.Do("click search field",
                   [this]() { ClickAt(CentreOnScreen(browser->m_tree->GetSearchField())); });
     }
-    void Expect(const std::string& what, std::function<void()> check) {
-        script.Add(what, [check]() {
-            check();
-            return true;
-        });
-    }
-    void ClickFilterTool() {
-        script.Do("click the filter tool", [this]() {
-            wxRect rect = ToolOnScreen(browser->m_tree->GetToolBar(), XTreeCtrl::TOOL_FILTER);
-            EXPECT_FALSE(rect.IsEmpty()) << "the filter tool is not shown";
+    void ClickSearchRowTool(int id, const std::string& what) {
+        script.Do("click the " + what + " tool", [this, id, what]() {
+            wxRect rect = ToolOnScreen(browser->m_tree->GetToolBar(), id);
+            EXPECT_FALSE(rect.IsEmpty()) << "the " << what << " tool is not shown";
             ClickAt(rect.GetPosition() + rect.GetSize() / 2);
         });
+    }
+    void ClickFilterTool() { ClickSearchRowTool(XTreeCtrl::TOOL_FILTER, "filter"); }
+    // What the tree shows: the open groups, then the selected element.
+    std::string View() const {
+        std::string view;
+        for (const char* group : {"Menu", "Hud"})
+            view += browser->m_tree->IsExpanded(Item(group)) ? std::string(group) + " open, " : "";
+        return view + Selected().ToStdString();
     }
     bool Marked(const char* id) const {
         return browser->m_tree->GetItemTextColour(Item(id)).IsOk();
@@ -276,6 +278,36 @@ TEST_F(SearchByHand, AClickAndDownInTheFilteredTreeShowTheTextUnderThePointer) {
         if (wxGetEnv("SCRIVANE_SCREENSHOT", &shot))
             SaveScreenshot(shot);
     });
+    ClickButton(wxID_CANCEL, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+}
+
+// The search row's tools and F5 make the tree anew: the group the user opened
+// stays open, the one they closed stays closed, and their text stays selected.
+TEST_F(SearchByHand, SearchInTextAndReloadKeepTheOpenGroupsAndTheSelectedText) {
+    project.Write(
+        {{"English", "English"}}, {{"Menu", 0, 0}, {"Hud", 0, 0}},
+        {{"TXT_START", 0, {"Start"}}, {"TXT_QUIT", 0, {"Quit"}}, {"HUD_SCORE", 1, {"Score"}}});
+    WaitForBrowser();
+    ClickTool(ID_TB_EXPAND, "Expand");
+    ClickItem("Hud");
+    Keys("Left closes Hud", [](wxUIActionSimulator& sim) { sim.Char(WXK_LEFT); });
+    ClickItem("TXT_QUIT");
+    const std::string kept = "Menu open, TXT_QUIT";
+    Expect("the view the user made", [&]() { EXPECT_EQ(View(), kept); });
+    ClickSearchRowTool(XTreeCtrl::TOOL_SEARCH_IN_TEXT, "Search in Text");
+    Expect("kept with Search in Text on", [&]() {
+        EXPECT_TRUE(browser->m_tree->IsSearchInText());
+        EXPECT_EQ(View(), kept);
+    });
+    ClickSearchRowTool(XTreeCtrl::TOOL_SEARCH_IN_TEXT, "Search in Text");
+    Expect("kept with Search in Text off", [&]() {
+        EXPECT_FALSE(browser->m_tree->IsSearchInText());
+        EXPECT_EQ(View(), kept);
+    });
+    Keys("F5 reloads", [](wxUIActionSimulator& sim) { sim.Char(WXK_F5); });
+    Expect("kept over the reload", [&]() { EXPECT_EQ(View(), kept); });
     ClickButton(wxID_CANCEL, 0);
     LoadAndRun();
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();

@@ -13,12 +13,6 @@ namespace {
 
 class TranslatorFlow : public RealInputTest {
 protected:
-    void Expect(const std::string& what, std::function<void()> check) {
-        script.Add(what, [check]() {
-            check();
-            return true;
-        });
-    }
     wxString Selected() const {
         return browser->m_tree->GetItemText(browser->m_tree->GetSelection());
     }
