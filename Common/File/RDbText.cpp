@@ -80,8 +80,8 @@ struct KeyLine {
 
 class RDbLineReader {
 public:
-    explicit RDbLineReader(RFile& file) : file(&file) {}
-    explicit RDbLineReader(const std::string& content) : atEnd(true) {
+    explicit RDbLineReader(RFile& file) : file(&file), total((size_t)file.Size()) {}
+    explicit RDbLineReader(const std::string& content) : total(content.size()), atEnd(true) {
         Reserve(content.size() + 1);
         std::memcpy(data.get(), content.data(), content.size());
         size = content.size();
@@ -113,6 +113,15 @@ public:
         }
     }
 
+    // How many more lines to expect, judged by the lines and bytes passed so
+    // far (the file's size is known from the start).
+    size_t LinesAhead(size_t linesPassed) const {
+        size_t passed = consumed + start;
+        if (passed == 0 || passed >= total)
+            return 0;
+        return (size_t)((double)linesPassed * (double)(total - passed) / (double)passed);
+    }
+
 private:
     // Room for n bytes; what the buffer holds is kept.
     void Reserve(size_t n) {
@@ -132,6 +141,7 @@ private:
         size_t kept = size - start;
         if (kept > 0 && start > 0)
             std::memmove(data.get(), data.get() + start, kept);
+        consumed += start;
         size = kept;
         start = 0;
         Reserve(kept + kReadBlock + 1);  // one byte more for the last line's terminator
@@ -159,6 +169,8 @@ private:
     size_t capacity = 1;
     size_t size = 0;
     size_t start = 0;
+    size_t total = 0;     // bytes of the whole file
+    size_t consumed = 0;  // bytes of the file moved out of data before start
     bool atEnd = false;
 };
 
@@ -214,6 +226,13 @@ void RDb::ParseText(RDbLineReader& lines) {
         if (nameEnd < key.text)  // the cut moved the comma to the line's start
             nameEnd = key.text;
         RDbSection& section = Section((uint32_t)target);
+        // A section of a hundred thousand keys would otherwise grow by
+        // doubling, copying its keys again at every step: once it is large,
+        // it takes room for the rest of the file at once.
+        if (section.keys.Count() == section.keys.Capacity() && section.keys.Count() >= 1024)
+            section.keys.SetCapacity((uint32_t)std::min<size_t>(
+                UINT32_MAX / 2, section.keys.Count() + lines.LinesAhead(lastRead.lines) +
+                                    section.keys.Count() / 8 + 64));
         lastRead.keyLines.push_back(lastRead.lines);
         size_t nameLength = (size_t)(nameEnd - key.text);
         const char* value = key.equals + 1;

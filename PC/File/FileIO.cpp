@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -375,11 +376,14 @@ bool RFile::CommitTemporary() {
     }
     if (ok && ::fsync(handle) != 0)
         ok = false;
+    struct stat info;
+    uint64_t inode = ::fstat(handle, &info) == 0 ? (uint64_t)info.st_ino : 0;
     if (::close(handle) != 0)
         ok = false;
     handle = -1;
     if (ok && activeBatch != nullptr) {
-        activeBatch->pending.push_back({tempPath, target, "", written.Length(), written.Value()});
+        activeBatch->pending.push_back(
+            {tempPath, target, "", written.Length(), written.Value(), inode});
         tempPath.clear();
         target.clear();
         return true;
@@ -489,6 +493,7 @@ void RFileBatch::RestoreOldFiles(size_t renamed) {
 bool RFileBatch::Commit() {
     if (activeBatch == this)
         activeBatch = nullptr;
+    written.clear();
     if (pending.empty())
         return true;
     std::string folder = journalFolder.empty() ? FolderOf(pending[0].target) : journalFolder;
@@ -521,8 +526,16 @@ bool RFileBatch::Commit() {
     }
     bool ok = renamed == pending.size();
     if (ok) {
-        for (const Pending& file : pending)
-            SyncFolder(FolderOf(file.target));
+        // Every file of a save usually shares one folder: it is synced once.
+        std::vector<std::string> synced;
+        for (const Pending& file : pending) {
+            std::string folderOfFile = FolderOf(file.target);
+            if (std::find(synced.begin(), synced.end(), folderOfFile) == synced.end()) {
+                SyncFolder(folderOfFile);
+                synced.push_back(folderOfFile);
+            }
+            written.push_back({file.target, file.size, file.hash, file.inode});
+        }
     } else {
         RestoreOldFiles(renamed);
     }

@@ -108,6 +108,15 @@ private:
 // that fails puts the files already replaced back, and a process killed
 // half-way is healed by the next program that opens the folder. One batch at
 // a time, on the GUI thread.
+// A file a batch put in place: what was written into it, and the file's
+// serial number, by which a later look can tell it is still that file.
+struct WrittenFile {
+    std::string path;
+    uint64_t size = 0;
+    uint64_t hash = 0;  // ContentHash of every byte
+    uint64_t inode = 0;
+};
+
 class RFileBatch {
 public:
     // The journal goes into folder (ending in a separator), the one whose
@@ -120,6 +129,8 @@ public:
     // target as it was before, when the journal could not be written or one
     // of the renames failed.
     bool Commit();
+    // The files the last successful Commit put in place; empty otherwise.
+    const std::vector<WrittenFile>& Written() const { return written; }
 
 private:
     friend class RFile;
@@ -129,11 +140,13 @@ private:
         std::string backup;  // the old target, kept by Commit
         uint64_t size;
         uint64_t hash;
+        uint64_t inode;
     };
     void RestoreOldFiles(size_t renamed);
 
     std::string journalFolder;
     std::vector<Pending> pending;
+    std::vector<WrittenFile> written;
 };
 
 // The system call behind RFile::Write: (handle, data, n) -> bytes written or

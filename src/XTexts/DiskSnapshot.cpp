@@ -9,55 +9,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "PC/File/ContentHash.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/XTexts.h"
 
 namespace {
-
-// A 64-bit hash of a file's bytes, eight at a time: it tells a rewrite with
-// other content from a touch, nothing more, so it need not resist attack.
-class ContentHash {
-public:
-    void Add(const unsigned char* bytes, size_t count) {
-        m_length += count;
-        size_t i = 0;
-        for (; i < count && m_filled != 0; i++)
-            AddByte(bytes[i]);
-        // Whole words at once: a file of tens of MB is hashed at memory speed.
-        for (; i + 8 <= count; i += 8) {
-            std::memcpy(&m_word, bytes + i, 8);
-            Mix();
-        }
-        for (; i < count; i++)
-            AddByte(bytes[i]);
-    }
-    uint64_t Result() {
-        if (m_filled != 0)
-            Mix();
-        uint64_t h = m_state ^ m_length;
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdULL;
-        h ^= h >> 33;
-        return h;
-    }
-
-private:
-    void AddByte(unsigned char byte) {
-        m_word |= (uint64_t)byte << (8 * m_filled);
-        if (++m_filled == 8)
-            Mix();
-    }
-    void Mix() {
-        m_state = (m_state ^ m_word) * 0x9e3779b97f4a7c15ULL;
-        m_state ^= m_state >> 29;
-        m_word = 0;
-        m_filled = 0;
-    }
-    uint64_t m_state = 0x243f6a8885a308d3ULL;
-    uint64_t m_word = 0;
-    uint64_t m_length = 0;
-    int m_filled = 0;
-};
 
 int64_t Nanoseconds(const struct timespec& time) {
     return (int64_t)time.tv_sec * 1000000000LL + time.tv_nsec;
@@ -65,7 +21,7 @@ int64_t Nanoseconds(const struct timespec& time) {
 
 // Hashes the file read through fd; false when it could not be read whole.
 bool HashOpenFile(int fd, uint64_t& hash) {
-    ContentHash content;
+    ContentHash content;  // the save journal's: a file just written is known by it
     std::vector<unsigned char> block(1 << 20);
     for (;;) {
         ssize_t got = read(fd, block.data(), block.size());
@@ -75,7 +31,7 @@ bool HashOpenFile(int fd, uint64_t& hash) {
             break;
         content.Add(block.data(), (size_t)got);
     }
-    hash = content.Result();
+    hash = content.Value();
     return true;
 }
 
@@ -156,14 +112,37 @@ void DiskSnapshot::Remember(const XTexts& store) {
             m_hashes[(size_t)lang].push_back(TextHash(node->data.Text(lang)));
     }
     for (size_t i = 0; i < m_files.size(); i++) {
-        FileStamp now = StampFile(m_files[i].path, true);
+        FileStamp now = WrittenStamp(m_files[i].path);
+        if (!now.hashed)
+            now = StampFile(m_files[i].path, true);
         // Moved since the read: what the store holds is not what this file
         // holds now, so the file stays marked as changed.
         if (now.SameStat(m_stamps[i]))
             m_stamps[i] = now;
     }
+    m_written.clear();
     m_remembered = true;
     m_wanted = true;
+}
+
+void DiskSnapshot::NoteWritten(const std::vector<WrittenFile>& files) {
+    m_written = files;
+}
+
+FileStamp DiskSnapshot::WrittenStamp(const std::string& path) const {
+    for (const WrittenFile& file : m_written) {
+        if (file.path != path)
+            continue;
+        // Still the very file the save put there, at the size it wrote: its
+        // content is what was written, with no need to read it back.
+        FileStamp stamp = StampFile(path, false);
+        if (stamp.exists && stamp.inode == file.inode && stamp.size == file.size) {
+            stamp.hashed = true;
+            stamp.hash = file.hash;
+        }
+        return stamp;
+    }
+    return FileStamp();
 }
 
 void DiskSnapshot::RememberSaved(const XTexts& store) {

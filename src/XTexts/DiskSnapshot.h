@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PC/File/FileIO.h"
 #include "src/XTexts/FolderFile.h"
 
 class XTexts;
@@ -60,6 +61,10 @@ public:
     bool IsWanted() const { return m_wanted; }
     // After a complete save: the files hold the store's texts as they are now.
     void RememberSaved(const XTexts& store);
+    // What a save just put in place (size, content hash, serial number):
+    // the next Remember takes those files' hashes from it instead of reading
+    // them back.
+    void NoteWritten(const std::vector<WrittenFile>& files);
     // After the store merged what the files now hold (theirs): the base
     // becomes the files' content. languages is Languages.ini as read; each
     // translations[lang] the language file as read, or empty when that file
@@ -80,7 +85,11 @@ public:
     uint64_t BaseHash(int lang, size_t text) const;
 
 private:
+    // The stamp of path, hashed, when it is still the file NoteWritten named.
+    FileStamp WrittenStamp(const std::string& path) const;
+
     std::string m_folder;
+    std::vector<WrittenFile> m_written;
     std::vector<ProjectFile> m_files;
     std::vector<FileStamp> m_stamps;  // parallel to m_files
     FolderFile m_languages;           // groups and identifiers as read

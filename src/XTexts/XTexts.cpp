@@ -299,11 +299,13 @@ void XTexts::NoteStrayLines(const std::string& path, RDb& db, const std::vector<
         m_strayContent.push_back({path, std::move(lines)});
 }
 
-int XTexts::Finish(RFileBatch& batch, int allWritten, RString* failed) const {
+int XTexts::Finish(RFileBatch& batch, int allWritten, RString* failed) {
     if (!allWritten)
         return 0;
-    if (batch.Commit())
+    if (batch.Commit()) {
+        m_disk.NoteWritten(batch.Written());
         return 1;
+    }
     if (failed)
         *failed = m_fileName.folder.c_str();
     return 0;

@@ -129,7 +129,7 @@ private:
     std::string MissingLanguagesProblem(const std::string& languagesPath);
     void NoteStrayLines(const std::string& path, RDb& db, const std::vector<bool>& used);
     // Replaces every written file at once when all were written; 1 then.
-    int Finish(class RFileBatch& batch, int allWritten, RString* failed) const;
+    int Finish(class RFileBatch& batch, int allWritten, RString* failed);
 
     std::string m_loadProblem;
     std::string m_saveRefusal;
