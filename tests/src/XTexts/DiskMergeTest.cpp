@@ -170,9 +170,21 @@ TEST_F(DiskMergeTest, ADeletionAgainstAnEditIsAskedAndKeptWholeWhenChosen) {
     }
 }
 
-TEST_F(DiskMergeTest, ATouchIsNoChangeAndARewriteIsOne) {
+// Remembered as read at open, or as written by a save (whose hashes come
+// from the save itself, not from reading the files back): either way a touch
+// is no change and a rewrite with other content is one.
+class DiskTouchTest : public DiskMergeTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(ReadOrSaved, DiskTouchTest, ::testing::Bool());
+
+TEST_P(DiskTouchTest, ATouchIsNoChangeAndARewriteIsOne) {
     XTexts editor(folder.c_str(), 0);
     editor.m_disk.Remember(editor);  // as the editor's browser does
+    if (GetParam()) {
+        ASSERT_EQ(editor.Save(), 1);
+        editor.m_disk.RememberSaved(editor);  // as the browser's save does
+        EXPECT_FALSE(editor.m_disk.AnyStampMoved());
+    }
     std::string french = folder + "French.ini";
     std::string bytes = ReadBytes(french);
     // Rewritten alike, a second later: a new time, the same content.
