@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -63,14 +64,22 @@ private:
 
 void ReadTranslations(RDb& db, FolderFile& file) {
     RDbSection* texts = db.FindSection("Texts");
-    std::unordered_set<std::string> seen;
-    for (uint32_t i = 0; texts != nullptr && i < texts->KeyCount(); i++) {
-        std::string id = texts->Key(i).Name() ? texts->Key(i).Name() : "";
-        if (!seen.insert(id).second)
+    if (texts == nullptr)
+        return;
+    // The store reads the first key of a name; the later ones are skipped.
+    // Most files repeat none, which one look at the section's index tells.
+    bool repeats = texts->HasRepeatedNames();
+    std::unordered_set<std::string_view> seen;
+    file.translations.reserve(texts->KeyCount());
+    for (uint32_t i = 0; i < texts->KeyCount(); i++) {
+        RDbKey& key = texts->Key(i);
+        const char* id = key.Name() ? key.Name() : "";
+        if (repeats && !seen.insert(id).second)
             continue;
-        // Through the getter the store reads with, so that a value reads the same.
-        std::string text = UnescapeText(db.GetString(id.c_str(), "Texts", ""));
-        file.translations.emplace_back(id, text);
+        // The value as the store's getter gives it, so that it reads the same.
+        if (key.Type() == RDB_UNTYPED)
+            key.LearnType(RDB_STRING);
+        file.translations.emplace_back(id, UnescapeText(key.StringValue("")));
     }
 }
 

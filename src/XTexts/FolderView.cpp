@@ -1,5 +1,7 @@
 #include "src/XTexts/FolderView.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr char kRepeat = '\0';
@@ -7,11 +9,16 @@ constexpr char kRepeat = '\0';
 // from a file holds this byte.
 constexpr char kUnnamed = '\x01';
 
-// Keys for names in order: the first of a name is the name itself.
-std::vector<std::string> KeysOf(const std::vector<std::string>& names) {
-    std::unordered_map<std::string, int> seen;
+// Keys for the names of records in order (nameOf gives a record's name): the
+// first of a name is the name itself. The names are looked at in place.
+template <class Record, class NameOf>
+std::vector<std::string> KeysOf(const std::vector<Record>& records, NameOf nameOf) {
+    std::unordered_map<std::string_view, int> seen;
+    seen.reserve(records.size());
     std::vector<std::string> keys;
-    for (const std::string& name : names) {
+    keys.reserve(records.size());
+    for (const Record& record : records) {
+        const std::string& name = nameOf(record);
         int n = seen[name]++;
         keys.push_back(n == 0 ? name : name + kRepeat + std::to_string(n));
     }
@@ -34,15 +41,13 @@ int32_t UnnamedGroupIndex(const std::string& groupKey, int32_t groupCount) {
 }
 
 LanguagesView::LanguagesView(const FolderFile& file) {
-    std::vector<std::string> names, ids;
-    for (const GroupRecord& group : file.groups)
-        names.push_back(group.name);
-    groupKeys = KeysOf(names);
+    groupKeys = KeysOf(file.groups,
+                       [](const GroupRecord& group) -> const std::string& { return group.name; });
     for (size_t i = 0; i < groupKeys.size(); i++)
         groups[groupKeys[i]] = {file.groups[i].min, file.groups[i].max};
-    for (const TextRecord& text : file.texts)
-        ids.push_back(text.id);
-    textKeys = KeysOf(ids);
+    textKeys =
+        KeysOf(file.texts, [](const TextRecord& text) -> const std::string& { return text.id; });
+    textGroups.reserve(textKeys.size());
     for (size_t i = 0; i < textKeys.size(); i++) {
         int32_t group = file.texts[i].group;
         bool named = group >= 0 && (size_t)group < groupKeys.size();
@@ -52,6 +57,8 @@ LanguagesView::LanguagesView(const FolderFile& file) {
 }
 
 TranslationView::TranslationView(const FolderFile& file) {
+    ids.reserve(file.translations.size());
+    texts.reserve(file.translations.size());
     for (const auto& [id, text] : file.translations) {
         ids.push_back(id);
         texts[id] = text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -41,15 +42,11 @@ std::optional<typename Map::mapped_type> Find(const Map& map, const std::string&
     return found->second;
 }
 
-Keys Reversed(Keys keys) {
-    std::reverse(keys.begin(), keys.end());
-    return keys;
-}
-
 // Every key of the three lists once, OURS' first.
 Keys AllKeys(const Keys& base, const Keys& ours, const Keys& theirs) {
     Keys all;
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(ours.size() + theirs.size() / 8 + 16);
     for (const Keys* list : {&ours, &theirs, &base}) {
         for (const std::string& key : *list) {
             if (seen.insert(key).second)
@@ -73,30 +70,89 @@ std::string TranslationState(const std::optional<std::string>& text) {
     return text ? QuotedText(*text) : "deleted";
 }
 
+// The translations of the three files by number: every identifier is
+// numbered once (OURS' first, then THEIRS', then BASE's), and each side
+// points at its own strings. Nothing is copied or hashed twice, which keeps a
+// merge of 100,000 translations close to a line merge's time and memory.
+struct NumberedTranslations {
+    std::unordered_map<std::string_view, uint32_t> numberOf;
+    std::vector<const std::string*> ids;  // by number
+    // Per side (base, ours, theirs): its numbers in file order, and its text
+    // of each number (null where it has none).
+    std::vector<uint32_t> order[3];
+    std::vector<const std::string*> text[3];
+
+    NumberedTranslations(const FolderFile& base, const FolderFile& ours, const FolderFile& theirs) {
+        const FolderFile* files[3] = {&base, &ours, &theirs};
+        numberOf.reserve(ours.translations.size() + theirs.translations.size() / 8 + 16);
+        for (int side : {1, 2, 0}) {
+            order[side].reserve(files[side]->translations.size());
+            for (const auto& [id, translation] : files[side]->translations) {
+                auto [at, added] = numberOf.emplace(id, (uint32_t)ids.size());
+                if (added)
+                    ids.push_back(&id);
+                order[side].push_back(at->second);
+            }
+        }
+        for (int side = 0; side < 3; side++) {
+            text[side].assign(ids.size(), nullptr);
+            const auto& translations = files[side]->translations;
+            for (size_t i = 0; i < translations.size(); i++)
+                text[side][order[side][i]] = &translations[i].second;
+        }
+    }
+};
+
+std::optional<std::string> TextOf(const std::string* text) {
+    return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+bool SameText(const std::string* a, const std::string* b) {
+    return a == b || (a != nullptr && b != nullptr && *a == *b);
+}
+
+std::vector<uint32_t> Reversed(std::vector<uint32_t> numbers) {
+    std::reverse(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 void MergeTranslations(const FolderFile& base, const FolderFile& ours, const FolderFile& theirs,
                        MergeOutcome& outcome) {
-    TranslationView b(base), o(ours), t(theirs);
-    std::unordered_map<std::string, std::string> merged;
-    std::unordered_set<std::string> kept;
-    for (const std::string& id : AllKeys(b.ids, o.ids, t.ids)) {
-        auto ourText = Find(o.texts, id), theirText = Find(t.texts, id);
-        Pick<std::string> pick = ThreeWay(Find(b.texts, id), ourText, theirText);
-        if (pick.conflict) {
-            outcome.conflicts.push_back(Conflict(
-                id, TranslationState(ourText), TranslationState(theirText), pick.value == ourText));
-            outcome.conflictIds.push_back(id);
+    NumberedTranslations all(base, ours, theirs);
+    const size_t count = all.ids.size();
+    std::vector<const std::string*> merged(count, nullptr);
+    std::vector<char> kept(count, 0);
+    for (uint32_t key = 0; key < count; key++) {
+        const std::string *b = all.text[0][key], *o = all.text[1][key], *t = all.text[2][key];
+        // The three-way rule on pointers to the sides' own strings.
+        const std::string* pick = o;
+        bool conflict = false;
+        if (SameText(o, t) || SameText(t, b)) {
+            pick = o;
+        } else if (SameText(o, b)) {
+            pick = t;
+        } else {
+            pick = o ? o : t;
+            conflict = true;
         }
-        if (pick.value) {
-            merged[id] = *pick.value;
-            kept.insert(id);
+        if (conflict) {
+            outcome.conflicts.push_back(Conflict(*all.ids[key], TranslationState(TextOf(o)),
+                                                 TranslationState(TextOf(t)), pick == o));
+            outcome.conflictIds.push_back(*all.ids[key]);
+        }
+        if (pick != nullptr) {
+            merged[key] = pick;
+            kept[key] = 1;
         }
     }
     // The store writes a language file from the last text to the first, so
     // the order is merged on the reversed lists: both sides' additions at one
     // place then come out as the merged Languages.ini lists them.
-    Keys order = Reversed(MergeOrder(Reversed(b.ids), Reversed(o.ids), Reversed(t.ids), kept));
-    for (const std::string& id : order)
-        outcome.merged.translations.emplace_back(id, merged[id]);
+    std::vector<uint32_t> order = Reversed(MergeOrder(
+        Reversed(all.order[0]), Reversed(all.order[1]), Reversed(all.order[2]), kept, count));
+    outcome.merged.translations.reserve(order.size());
+    for (uint32_t key : order)
+        outcome.merged.translations.emplace_back(*all.ids[key], *merged[key]);
 }
 
 // --- Languages.ini ---
@@ -113,8 +169,8 @@ std::string TextState(const std::optional<std::string>& group) {
 
 struct LanguagesMerge {
     LanguagesView b, o, t;
-    std::map<std::string, GroupLimits> groups;  // kept groups by identity
-    std::map<std::string, std::string> texts;   // kept texts: identity -> group identity
+    std::map<std::string, GroupLimits> groups;           // kept groups by identity
+    std::unordered_map<std::string, std::string> texts;  // kept texts: identity -> group identity
     std::vector<std::string>& conflicts;
 
     LanguagesMerge(const FolderFile& base, const FolderFile& ours, const FolderFile& theirs,
@@ -142,6 +198,7 @@ struct LanguagesMerge {
     }
 
     void MergeTexts() {
+        texts.reserve(o.textKeys.size() + t.textKeys.size() / 8 + 16);
         for (const std::string& text : AllKeys(b.textKeys, o.textKeys, t.textKeys)) {
             auto ours = Find(o.textGroups, text), theirs = Find(t.textGroups, text);
             Pick<std::string> pick = ThreeWay(Find(b.textGroups, text), ours, theirs);
@@ -197,7 +254,8 @@ struct LanguagesMerge {
             if (IsNamedGroup(group) && groups.count(group) == 0)
                 orphans[group].push_back(text);
         }
-        for (const auto& [group, members] : orphans) {
+        for (auto& [group, members] : orphans) {
+            std::sort(members.begin(), members.end());
             std::string names;
             for (const std::string& text : members)
                 names += (names.empty() ? "" : ", ") + DisplayName(text);

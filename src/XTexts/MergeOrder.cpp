@@ -1,24 +1,28 @@
 #include "src/XTexts/MergeOrder.h"
 
-#include <list>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
 
-using Keys = std::vector<std::string>;
-using KeySet = std::unordered_set<std::string>;
+using Numbers = std::vector<uint32_t>;
+constexpr uint32_t kNone = UINT32_MAX;
 
-KeySet SetOf(const Keys& keys) {
-    return KeySet(keys.begin(), keys.end());
+// Which of the keys 0 .. keyCount-1 list holds.
+std::vector<char> Members(const Numbers& list, size_t keyCount) {
+    std::vector<char> member(keyCount, 0);
+    for (uint32_t key : list)
+        member[key] = 1;
+    return member;
 }
 
-// For each key of list that is also in other: the key before it among those,
-// "" for the first.
-std::unordered_map<std::string, std::string> Predecessors(const Keys& list, const KeySet& other) {
-    std::unordered_map<std::string, std::string> before;
-    std::string previous;
-    for (const std::string& key : list) {
-        if (other.count(key) == 0)
+// For each key of list that other also holds: the key before it among
+// those, kNone for the first (and for keys not counted).
+Numbers Predecessors(const Numbers& list, const std::vector<char>& other, size_t keyCount) {
+    Numbers before(keyCount, kNone);
+    uint32_t previous = kNone;
+    for (uint32_t key : list) {
+        if (!other[key])
             continue;
         before[key] = previous;
         previous = key;
@@ -28,53 +32,109 @@ std::unordered_map<std::string, std::string> Predecessors(const Keys& list, cons
 
 // The keys that side placed elsewhere than base did: among the keys both
 // hold, another key now precedes them.
-KeySet Moved(const Keys& base, const Keys& side) {
-    KeySet baseKeys = SetOf(base), sideKeys = SetOf(side);
-    auto inSide = Predecessors(side, baseKeys);
-    auto inBase = Predecessors(base, sideKeys);
-    KeySet moved;
-    for (const auto& [key, previous] : inSide) {
-        if (inBase[key] != previous)
-            moved.insert(key);
+std::vector<char> Moved(const Numbers& base, const std::vector<char>& inBase, const Numbers& side,
+                        const std::vector<char>& inSide, size_t keyCount) {
+    Numbers inSideOrder = Predecessors(side, inBase, keyCount);
+    Numbers inBaseOrder = Predecessors(base, inSide, keyCount);
+    std::vector<char> moved(keyCount, 0);
+    for (uint32_t key : side) {
+        if (inBase[key] && inSideOrder[key] != inBaseOrder[key])
+            moved[key] = 1;
     }
     return moved;
 }
 
+// The result as a list threaded through two arrays, one slot per key and
+// one more for the list's end, which is also where it begins.
+class KeyList {
+public:
+    explicit KeyList(size_t keyCount)
+        : end((uint32_t)keyCount), next(keyCount + 1, kNone), previous(keyCount + 1, kNone) {
+        next[end] = previous[end] = end;
+    }
+    uint32_t End() const { return end; }
+    uint32_t First() const { return next[end]; }
+    uint32_t After(uint32_t key) const { return next[key]; }
+    bool Holds(uint32_t key) const { return next[key] != kNone; }
+    void InsertBefore(uint32_t at, uint32_t key) {
+        uint32_t before = previous[at];
+        next[before] = key;
+        previous[key] = before;
+        next[key] = at;
+        previous[at] = key;
+    }
+
+private:
+    uint32_t end;
+    Numbers next, previous;
+};
+
 }  // namespace
 
-std::vector<std::string> MergeOrder(const Keys& base, const Keys& ours, const Keys& theirs,
-                                    const KeySet& kept) {
-    KeySet ourKeys = SetOf(ours), theirKeys = SetOf(theirs), baseKeys = SetOf(base);
-    KeySet movedByUs = Moved(base, ours), movedByThem = Moved(base, theirs);
-    auto placedByThem = [&](const std::string& key) {
-        if (ourKeys.count(key) == 0)
+std::vector<uint32_t> MergeOrder(const Numbers& base, const Numbers& ours, const Numbers& theirs,
+                                 const std::vector<char>& kept, size_t keyCount) {
+    std::vector<char> inOurs = Members(ours, keyCount), inTheirs = Members(theirs, keyCount),
+                      inBase = Members(base, keyCount);
+    std::vector<char> movedByUs = Moved(base, inBase, ours, inOurs, keyCount);
+    std::vector<char> movedByThem = Moved(base, inBase, theirs, inTheirs, keyCount);
+    auto placedByThem = [&](uint32_t key) {
+        if (!inOurs[key])
             return true;
-        return baseKeys.count(key) != 0 && movedByThem.count(key) != 0 && movedByUs.count(key) == 0;
+        return inBase[key] && movedByThem[key] && !movedByUs[key];
     };
 
-    std::list<std::string> result;
-    std::unordered_map<std::string, std::list<std::string>::iterator> where;
-    for (const std::string& key : ours) {
-        if (kept.count(key) != 0 && !placedByThem(key))
-            where[key] = result.insert(result.end(), key);
+    KeyList result(keyCount);
+    for (uint32_t key : ours) {
+        if (kept[key] && !placedByThem(key))
+            result.InsertBefore(result.End(), key);
     }
     for (size_t i = 0; i < theirs.size(); i++) {
-        const std::string& key = theirs[i];
-        if (kept.count(key) == 0 || !placedByThem(key))
+        uint32_t key = theirs[i];
+        if (!kept[key] || !placedByThem(key))
             continue;
         // After the nearest key before it in THEIRS that the result holds,
         // then past OURS' own additions there.
-        auto at = result.begin();
+        uint32_t at = result.First();
         for (size_t j = i; j-- > 0;) {
-            auto found = where.find(theirs[j]);
-            if (found != where.end()) {
-                at = std::next(found->second);
+            if (result.Holds(theirs[j])) {
+                at = result.After(theirs[j]);
                 break;
             }
         }
-        while (at != result.end() && theirKeys.count(*at) == 0)
-            ++at;
-        where[key] = result.insert(at, key);
+        while (at != result.End() && !inTheirs[at])
+            at = result.After(at);
+        result.InsertBefore(at, key);
     }
-    return Keys(result.begin(), result.end());
+    Numbers order;
+    for (uint32_t key = result.First(); key != result.End(); key = result.After(key))
+        order.push_back(key);
+    return order;
+}
+
+std::vector<std::string> MergeOrder(const std::vector<std::string>& base,
+                                    const std::vector<std::string>& ours,
+                                    const std::vector<std::string>& theirs,
+                                    const std::unordered_set<std::string>& kept) {
+    // Each key numbered once, in the order first met.
+    std::unordered_map<std::string_view, uint32_t> numberOf;
+    std::vector<const std::string*> keyOf;
+    auto numbered = [&](const std::vector<std::string>& list) {
+        Numbers numbers;
+        numbers.reserve(list.size());
+        for (const std::string& key : list) {
+            auto [at, added] = numberOf.emplace(key, (uint32_t)keyOf.size());
+            if (added)
+                keyOf.push_back(&key);
+            numbers.push_back(at->second);
+        }
+        return numbers;
+    };
+    Numbers b = numbered(base), o = numbered(ours), t = numbered(theirs);
+    std::vector<char> keptFlags(keyOf.size(), 0);
+    for (size_t key = 0; key < keyOf.size(); key++)
+        keptFlags[key] = kept.count(*keyOf[key]) != 0;
+    std::vector<std::string> order;
+    for (uint32_t key : MergeOrder(b, o, t, keptFlags, keyOf.size()))
+        order.push_back(*keyOf[key]);
+    return order;
 }

@@ -4,6 +4,7 @@
 // side put them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -16,3 +17,11 @@ std::vector<std::string> MergeOrder(const std::vector<std::string>& base,
                                     const std::vector<std::string>& ours,
                                     const std::vector<std::string>& theirs,
                                     const std::unordered_set<std::string>& kept);
+
+// The same over keys numbered 0 .. keyCount-1 (each list holds a number at
+// most once), with kept[key] telling whether the result holds it: no string
+// is hashed or copied, which a merge of 100,000 identifiers needs.
+std::vector<uint32_t> MergeOrder(const std::vector<uint32_t>& base,
+                                 const std::vector<uint32_t>& ours,
+                                 const std::vector<uint32_t>& theirs, const std::vector<char>& kept,
+                                 size_t keyCount);
