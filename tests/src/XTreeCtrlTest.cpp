@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/sizer.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
@@ -532,6 +533,40 @@ TEST_F(XTreeCtrlTest, PressingInTheTreeAndLeavingItStartsTheTimerUntilRelease) {
     sim.MouseUp();
     wxYield();
     EXPECT_FALSE(tree->GetScrollTimer().IsRunning());
+}
+
+// By hand: a press on a row and the pointer held past the bottom edge
+// scroll the tree on their own, a row at a time, until the button is let go.
+TEST_F(XTreeCtrlTest, HoldingTheButtonPastTheBottomEdgeScrollsUntilRelease) {
+    Group many{"Many", {}};
+    for (int i = 0; i < 200; i++)
+        many.texts.push_back("text" + std::to_string(i));
+    Fill({many});
+    wxYield();
+    const wxRect area = tree->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(area.x + 40, area.y + area.height / 2);
+    wxYield();
+    sim.MouseDown();
+    wxYield();
+    sim.MouseMove(area.x + 40, area.y + area.height + 60);
+    int x, before, during, after;
+    tree->GetViewStart(&x, &before);
+    for (wxStopWatch watch; watch.Time() < 800;) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    tree->GetViewStart(&x, &during);
+    EXPECT_GT(during, before) << "the tree scrolled down while the button was held";
+    sim.MouseUp();
+    wxYield();
+    tree->GetViewStart(&x, &during);
+    for (wxStopWatch watch; watch.Time() < 300;) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    tree->GetViewStart(&x, &after);
+    EXPECT_EQ(after, during) << "the scrolling stops with the button";
 }
 
 // The button-up events the control watches still reach the tree: a second

@@ -272,6 +272,8 @@ std::vector<Action> Actions() {
     const std::string pageDown = "KEY_DOWN " + std::to_string(WXK_PAGEDOWN);
     const std::string pageUp = "KEY_DOWN " + std::to_string(WXK_PAGEUP);
     const std::string menu = "KEY_DOWN " + std::to_string(WXK_MENU);
+    const std::string shift = "KEY_DOWN " + std::to_string(WXK_SHIFT);
+    const std::string shiftF10 = "KEY_DOWN " + std::to_string(WXK_F10);
     return {
         {"Up", [](Side&, wxUIActionSimulator& sim) { Press(sim, WXK_UP); }},
         {"Down", [](Side&, wxUIActionSimulator& sim) { Press(sim, WXK_DOWN); }},
@@ -357,6 +359,9 @@ std::vector<Action> Actions() {
         {"the Menu key opens the selected row's menu",
          [](Side&, wxUIActionSimulator& sim) { Press(sim, WXK_MENU); },
          {menu, "MENU A_03"}},
+        {"Shift+F10 opens the selected row's menu",
+         [](Side&, wxUIActionSimulator& sim) { Press(sim, WXK_F10, wxMOD_SHIFT); },
+         {shift, shiftF10, "MENU A_03"}},
         {"double click on a group (near the end: the toolkit's tree misses the next key)",
          [](Side& s, wxUIActionSimulator& sim) {
              ShowGroupB(s);
@@ -410,6 +415,22 @@ TEST(RowTreeBehaviour, UserActionsSendWhatTheToolkitsTreeSends) {
         else
             EXPECT_NEAR(ours.firstVisible, reference.firstVisible, 1);
     }
+}
+
+// Ours only: a label cut off by the window's edge shows whole in a tooltip
+// when the pointer rests on it; one that fits shows none.
+TEST(RowTreeBehaviour, AClippedLabelShowsWholeInATooltip) {
+    Side ours(true);
+    const wxString longLabel = "A_01, a label far too long to fit the width of this small window";
+    ours.Tree()->SetItemText(ours.Item("A_01"), longLabel);
+    ProcessPending();
+    wxUIActionSimulator sim;
+    sim.MouseMove(ours.LabelPoint(longLabel));
+    ProcessPending(5);
+    EXPECT_EQ(ours.Tree()->GetToolTipText(), longLabel);
+    sim.MouseMove(ours.LabelPoint("A_02"));
+    ProcessPending(5);
+    EXPECT_EQ(ours.Tree()->GetToolTipText(), "");
 }
 
 // The same row height keeps a page the same number of rows.
