@@ -309,6 +309,63 @@ TEST_F(VcsMergeTest, GitKeepsEditsAgainstDeletionsAndRenamedGroupsTakeAdditions)
         << check.err;
 }
 
+// The same cases through Subversion's update with the tool as its diff3
+// program: a group renamed on one side takes the text the other side added
+// to it, and a text deleted on one side while the other edits it keeps the
+// edit, with the file marked conflicted.
+TEST_F(VcsMergeTest, SubversionKeepsEditsAgainstDeletionsAndRenamedGroupsTakeAdditions) {
+    std::string one = dir / "one", two = dir / "two";
+    std::string svn = "svn --non-interactive --config-dir " + Quoted(dir / "svnconfig") + " ";
+    std::string url = "file://" + dir / "repository";
+    Run(dir.Path(), "svnadmin create repository");
+    Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " one");
+    WriteProject(one);
+    Run(one, svn + "add -q Game.ini Game && " + svn + "commit -q -m start");
+    Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " two");
+    Run(two, "scrivane-cli setup-merge svn --config-dir " + Quoted(dir / "svnconfig"));
+
+    EditProject(one + "/Game.ini",
+                [](XTexts& store) { store.GetGroup(GroupIndex(store, "Menu"))->name = "Main"; });
+    Run(one, svn + "commit -q -m rename");
+    EditProject(two + "/Game.ini", [](XTexts& store) {
+        AddEntry(store, "TXT_NEW", 0, {"New", "Nouveau"});
+    });
+    std::string updated = Run(two, svn + "update");
+    EXPECT_NE(updated.find("G    Game/Languages.ini"), std::string::npos) << updated;
+    {
+        std::string textFolder;
+        RString problem;
+        ASSERT_EQ(StartLoadProject((two + "/Game.ini").c_str(), textFolder, &problem), 1);
+        XTexts store(textFolder.c_str(), 1);
+        ASSERT_STREQ(store.LoadProblem(), "");
+        EXPECT_EQ(store.m_groups.Count(), 2);
+        for (const char* id : {"TXT_START", "TXT_QUIT", "TXT_NEW"}) {
+            ASSERT_NE(FindText(store, id), nullptr) << id;
+            EXPECT_EQ(FindText(store, id)->groupID, GroupIndex(store, "Main")) << id;
+        }
+        CloseProjectLanguages();
+    }
+    Run(two, svn + "commit -q -m add");
+
+    Run(one, svn + "update -q");
+    EditProject(one + "/Game.ini", [](XTexts& store) {
+        for (auto* node = store.m_entries.Head(); node; node = node->next) {
+            if (std::string(node->data.id.c_str()) == "HUD_SCORE") {
+                store.m_entries.Remove(node);
+                break;
+            }
+        }
+    });
+    Run(one, svn + "commit -q -m delete");
+    EditProject(two + "/Game.ini",
+                [](XTexts& store) { FindText(store, "HUD_SCORE")->texts[1] = "Score total"; });
+    ToolRun update = RunShell(two, environment + svn + "update");
+    EXPECT_NE((update.out + update.err).find("C    Game/French.ini"), std::string::npos)
+        << update.out << update.err;
+    EXPECT_NE(ReadBytes(two + "/Game/French.ini").find("HUD_SCORE,35=Score total"),
+              std::string::npos);
+}
+
 // A file that is none of a project's, even one holding a [Texts] line,
 // keeps Subversion's line merge through the tool as diff3 program.
 TEST_F(VcsMergeTest, SubversionLeavesOtherFilesToTheLineMerge) {
