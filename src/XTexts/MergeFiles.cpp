@@ -96,19 +96,74 @@ struct NumberedTranslations {
         }
         for (int side = 0; side < 3; side++) {
             text[side].assign(ids.size(), nullptr);
+            place[side].assign(ids.size(), kNowhere);
             const auto& translations = files[side]->translations;
-            for (size_t i = 0; i < translations.size(); i++)
+            for (size_t i = 0; i < translations.size(); i++) {
                 text[side][order[side][i]] = &translations[i].second;
+                place[side][order[side][i]] = (uint32_t)i;
+            }
         }
+    }
+
+    static constexpr uint32_t kNowhere = UINT32_MAX;
+    std::vector<uint32_t> place[3];  // per side, each number's index in order
+
+    // The number before (step -1) or after (step 1) key in side's file.
+    uint32_t Beside(int side, uint32_t key, int step) const {
+        uint32_t at = place[side][key];
+        if (at == kNowhere || (step < 0 && at == 0) ||
+            (step > 0 && (size_t)at + 1 >= order[side].size()))
+            return kNowhere;
+        return order[side][at + step];
     }
 };
 
-std::optional<std::string> TextOf(const std::string* text) {
-    return text ? std::optional<std::string>(*text) : std::nullopt;
-}
-
 bool SameText(const std::string* a, const std::string* b) {
     return a == b || (a != nullptr && b != nullptr && *a == *b);
+}
+
+// A text that one side renamed while the other changed its translation: that
+// side's file lost the old identifier and holds a new one in its place (a
+// neighbour of the old one in the base beside it), with the base's own
+// translation, which no other side has. The change belongs to the new
+// identifier: renamed[old] names it, kNowhere elsewhere.
+std::vector<uint32_t> FindRenames(const NumberedTranslations& all, std::vector<int>& renamingSide) {
+    const uint32_t none = NumberedTranslations::kNowhere;
+    std::vector<uint32_t> renamed(all.ids.size(), none);
+    renamingSide.assign(all.ids.size(), 0);
+    std::vector<char> claimed(all.ids.size(), 0);
+    for (uint32_t key = 0; key < all.ids.size(); key++) {
+        const std::string* base = all.text[0][key];
+        if (base == nullptr || base->empty())
+            continue;
+        for (int side : {1, 2}) {
+            int other = 3 - side;
+            const std::string* changed = all.text[other][key];
+            if (all.text[side][key] != nullptr || changed == nullptr || SameText(changed, base))
+                continue;
+            auto isNewName = [&](uint32_t candidate) {
+                return candidate != none && !claimed[candidate] &&
+                       all.text[0][candidate] == nullptr && all.text[other][candidate] == nullptr &&
+                       SameText(all.text[side][candidate], base);
+            };
+            uint32_t before = all.Beside(0, key, -1), after = all.Beside(0, key, 1);
+            uint32_t candidate = none;
+            if (before != none && isNewName(all.Beside(side, before, 1)))
+                candidate = all.Beside(side, before, 1);
+            else if (after != none && isNewName(all.Beside(side, after, -1)))
+                candidate = all.Beside(side, after, -1);
+            if (candidate != none) {
+                renamed[key] = candidate;
+                renamingSide[key] = side;
+                claimed[candidate] = 1;
+            }
+        }
+    }
+    return renamed;
+}
+
+std::optional<std::string> TextOf(const std::string* text) {
+    return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
 std::vector<uint32_t> Reversed(std::vector<uint32_t> numbers) {
@@ -122,8 +177,22 @@ void MergeTranslations(const FolderFile& base, const FolderFile& ours, const Fol
     const size_t count = all.ids.size();
     std::vector<const std::string*> merged(count, nullptr);
     std::vector<char> kept(count, 0);
+    std::vector<int> renamingSide;
+    std::vector<uint32_t> renamed = FindRenames(all, renamingSide);
     for (uint32_t key = 0; key < count; key++) {
         const std::string *b = all.text[0][key], *o = all.text[1][key], *t = all.text[2][key];
+        if (renamed[key] != NumberedTranslations::kNowhere) {
+            // The change is kept under the new identifier; said as a conflict,
+            // since the side that renamed never saw it.
+            bool oursRenamed = renamingSide[key] == 1;
+            std::string newName = "renamed to " + QuotedText(*all.ids[renamed[key]]);
+            outcome.conflicts.push_back(
+                Conflict(*all.ids[key], oursRenamed ? newName : TranslationState(TextOf(o)),
+                         oursRenamed ? TranslationState(TextOf(t)) : newName, !oursRenamed) +
+                " under " + QuotedText(*all.ids[renamed[key]]));
+            outcome.conflictIds.push_back(*all.ids[key]);
+            continue;
+        }
         // The three-way rule on pointers to the sides' own strings.
         const std::string* pick = o;
         bool conflict = false;
@@ -144,6 +213,10 @@ void MergeTranslations(const FolderFile& base, const FolderFile& ours, const Fol
             merged[key] = pick;
             kept[key] = 1;
         }
+    }
+    for (uint32_t key = 0; key < count; key++) {
+        if (renamed[key] != NumberedTranslations::kNowhere)
+            merged[renamed[key]] = all.text[3 - renamingSide[key]][key];
     }
     // The store writes a language file from the last text to the first, so
     // the order is merged on the reversed lists: both sides' additions at one

@@ -309,6 +309,48 @@ TEST_F(VcsMergeTest, GitKeepsEditsAgainstDeletionsAndRenamedGroupsTakeAdditions)
         << check.err;
 }
 
+// A text renamed on one side while the other changes its translation: the
+// change follows the text to its new identifier, in a project that loads
+// whole (no translation left without its text), and the conflict is said.
+TEST_F(VcsMergeTest, GitMovesAnEditToTheTextsNewIdentifier) {
+    std::string one = dir / "one", two = dir / "two";
+    Run(dir.Path(), "git init -q --bare -b main origin.git");
+    auto clone = [&](const std::string& name) {
+        Run(dir.Path(), "git clone -q origin.git " + name);
+        Run(dir / name, "git config user.name Tester && git config user.email t@example.com");
+        Run(dir / name, "git config pull.rebase false");
+        Run(dir / name, "scrivane-cli setup-merge git");
+    };
+    clone("one");
+    WriteProject(one);
+    WriteBytes(one + "/.gitattributes", "Game/*.ini merge=scrivane diff=scrivane -text\n");
+    Run(one, "git add -A && git commit -q -m start && git push -q origin main");
+    clone("two");
+    EditProject(one + "/Game.ini",
+                [](XTexts& store) { FindText(store, "TXT_START")->id = "TXT_BEGIN"; });
+    Run(one, "git commit -q -a -m rename && git push -q origin main");
+    EditProject(two + "/Game.ini",
+                [](XTexts& store) { FindText(store, "TXT_START")->texts[1] = "Commencer"; });
+    Run(two, "git commit -q -a -m edit");
+    ToolRun pull = RunShell(two, environment + "git pull -q origin main");
+    EXPECT_NE(pull.err.find("Game/French.ini (French) TXT_START: ours \"Commencer\" / theirs "
+                            "renamed to \"TXT_BEGIN\"; ours kept under \"TXT_BEGIN\""),
+              std::string::npos)
+        << pull.err;
+    std::string textFolder;
+    RString problem;
+    ASSERT_EQ(StartLoadProject((two + "/Game.ini").c_str(), textFolder, &problem), 1);
+    XTexts store(textFolder.c_str(), 1);
+    ASSERT_STREQ(store.LoadProblem(), "");
+    EXPECT_EQ(FindText(store, "TXT_START"), nullptr);
+    ASSERT_NE(FindText(store, "TXT_BEGIN"), nullptr);
+    EXPECT_STREQ(FindText(store, "TXT_BEGIN")->Text(0), "Start");
+    EXPECT_STREQ(FindText(store, "TXT_BEGIN")->Text(1), "Commencer");
+    EXPECT_EQ(FindText(store, "TXT_BEGIN")->groupID, GroupIndex(store, "Menu"));
+    EXPECT_TRUE(store.StrayContent().empty()) << "no translation is left without its text";
+    CloseProjectLanguages();
+}
+
 // The same cases through Subversion's update with the tool as its diff3
 // program: a group renamed on one side takes the text the other side added
 // to it, and a text deleted on one side while the other edits it keeps the

@@ -248,6 +248,26 @@ TEST(MergeFiles, LanguageFilesMergeByIdentifier) {
          "A=~ B=b",
          {"A: ours \"\\n\" / theirs deleted; ours kept"}},
         {"delete against nothing", "A=a B=b", "A=a B=b", "B=b", "B=b", {}},
+        // A rename keeps the text's place and translation: the other side's
+        // change follows it to the new identifier.
+        {"rename against change",
+         "C=c A=a B=b",
+         "C=c Z=a B=b",
+         "C=c A=y B=b",
+         "C=c Z=y B=b",
+         {"A: ours renamed to \"Z\" / theirs \"y\"; theirs kept under \"Z\""}},
+        {"change against rename, first in the file",
+         "A=a B=b",
+         "A=y B=b",
+         "Z=a B=b",
+         "Z=y B=b",
+         {"A: ours \"y\" / theirs renamed to \"Z\"; ours kept under \"Z\""}},
+        {"a deletion and an addition elsewhere with that text are no rename",
+         "A=a B=b C=c",
+         "B=b C=c Z=a",
+         "A=y B=b C=c",
+         "A=y B=b C=c Z=a",
+         {"A: ours deleted / theirs \"y\"; theirs kept"}},
     };
     RunCases(cases, Translations);
 }
