@@ -137,6 +137,47 @@ protected:
         EXPECT_EQ(ReadBytes(folder + "/Game/French.ini"), french);
     }
 
+    // After a merge of Menu renamed to Main against TXT_NEW added to Menu:
+    // the project loads whole, with two groups and every Menu text in Main.
+    void ExpectMainHoldsTheMenuTextsAndTheNewOne(const std::string& folder) {
+        std::string textFolder;
+        RString problem;
+        ASSERT_EQ(StartLoadProject((folder + "/Game.ini").c_str(), textFolder, &problem), 1);
+        XTexts store(textFolder.c_str(), 1);
+        ASSERT_STREQ(store.LoadProblem(), "");
+        EXPECT_EQ(store.m_groups.Count(), 2);
+        for (const char* id : {"TXT_START", "TXT_QUIT", "TXT_NEW"}) {
+            ASSERT_NE(FindText(store, id), nullptr) << id;
+            EXPECT_EQ(FindText(store, id)->groupID, GroupIndex(store, "Main")) << id;
+        }
+        EXPECT_STREQ(FindText(store, "TXT_NEW")->Text(1), "Nouveau");
+        CloseProjectLanguages();
+    }
+
+    // A repository holding the project, checked out as one and two; returns
+    // the svn command line with the test's own configuration.
+    std::string SvnProject(const std::string& one, const std::string& two) {
+        std::string svn = "svn --non-interactive --config-dir " + Quoted(dir / "svnconfig") + " ";
+        std::string url = "file://" + dir / "repository";
+        Run(dir.Path(), "svnadmin create repository");
+        Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " " + Quoted(one));
+        WriteProject(one);
+        Run(one, svn + "add -q Game.ini Game && " + svn + "commit -q -m start");
+        Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " " + Quoted(two));
+        return svn;
+    }
+
+    void DeleteText(const std::string& folder, const char* id) {
+        EditProject(folder + "/Game.ini", [id](XTexts& store) {
+            for (auto* node = store.m_entries.Head(); node; node = node->next) {
+                if (std::string(node->data.id.c_str()) == id) {
+                    store.m_entries.Remove(node);
+                    break;
+                }
+            }
+        });
+    }
+
     std::string environment;
 };
 
@@ -194,13 +235,7 @@ TEST_F(VcsMergeTest, GitRunsTheMergeDriverFromItsAttributes) {
 
 TEST_F(VcsMergeTest, SubversionRunsTheToolAsItsDiff3Program) {
     std::string one = dir / "one", two = dir / "two";
-    std::string svn = "svn --non-interactive --config-dir " + Quoted(dir / "svnconfig") + " ";
-    std::string url = "file://" + dir / "repository";
-    Run(dir.Path(), "svnadmin create repository");
-    Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " one");
-    WriteProject(one);
-    Run(one, svn + "add -q Game.ini Game && " + svn + "commit -q -m start");
-    Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " two");
+    std::string svn = SvnProject(one, two);
 
     EditFirst(one);
     Run(one, svn + "commit -q -m first");
@@ -250,34 +285,14 @@ TEST_F(VcsMergeTest, GitKeepsEditsAgainstDeletionsAndRenamedGroupsTakeAdditions)
     Run(two, "git commit -q -a -m add");
     std::string pulled = Run(two, "git pull -q origin main");
     EXPECT_EQ(pulled.find("CONFLICT"), std::string::npos) << pulled;
-    {
-        std::string textFolder;
-        RString problem;
-        ASSERT_EQ(StartLoadProject((two + "/Game.ini").c_str(), textFolder, &problem), 1);
-        XTexts store(textFolder.c_str(), 1);
-        ASSERT_STREQ(store.LoadProblem(), "");
-        EXPECT_EQ(store.m_groups.Count(), 2);
-        for (const char* id : {"TXT_START", "TXT_QUIT", "TXT_NEW"}) {
-            ASSERT_NE(FindText(store, id), nullptr) << id;
-            EXPECT_EQ(FindText(store, id)->groupID, GroupIndex(store, "Main")) << id;
-        }
-        EXPECT_STREQ(FindText(store, "TXT_NEW")->Text(1), "Nouveau");
-        CloseProjectLanguages();
-    }
+    ExpectMainHoldsTheMenuTextsAndTheNewOne(two);
     Run(two, "git push -q origin main");
 
     // One deletes a text; two edits its French translation. The edit is
     // kept in French.ini and the conflict names file, language, identifier
     // and both values.
     Run(one, "git pull -q origin main");
-    EditProject(one + "/Game.ini", [](XTexts& store) {
-        for (auto* node = store.m_entries.Head(); node; node = node->next) {
-            if (std::string(node->data.id.c_str()) == "HUD_SCORE") {
-                store.m_entries.Remove(node);
-                break;
-            }
-        }
-    });
+    DeleteText(one, "HUD_SCORE");
     Run(one, "git commit -q -a -m delete && git push -q origin main");
     EditProject(two + "/Game.ini",
                 [](XTexts& store) { FindText(store, "HUD_SCORE")->texts[1] = "Score total"; });
@@ -357,13 +372,7 @@ TEST_F(VcsMergeTest, GitMovesAnEditToTheTextsNewIdentifier) {
 // edit, with the file marked conflicted.
 TEST_F(VcsMergeTest, SubversionKeepsEditsAgainstDeletionsAndRenamedGroupsTakeAdditions) {
     std::string one = dir / "one", two = dir / "two";
-    std::string svn = "svn --non-interactive --config-dir " + Quoted(dir / "svnconfig") + " ";
-    std::string url = "file://" + dir / "repository";
-    Run(dir.Path(), "svnadmin create repository");
-    Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " one");
-    WriteProject(one);
-    Run(one, svn + "add -q Game.ini Game && " + svn + "commit -q -m start");
-    Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " two");
+    std::string svn = SvnProject(one, two);
     Run(two, "scrivane-cli setup-merge svn --config-dir " + Quoted(dir / "svnconfig"));
 
     EditProject(one + "/Game.ini",
@@ -374,30 +383,11 @@ TEST_F(VcsMergeTest, SubversionKeepsEditsAgainstDeletionsAndRenamedGroupsTakeAdd
     });
     std::string updated = Run(two, svn + "update");
     EXPECT_NE(updated.find("G    Game/Languages.ini"), std::string::npos) << updated;
-    {
-        std::string textFolder;
-        RString problem;
-        ASSERT_EQ(StartLoadProject((two + "/Game.ini").c_str(), textFolder, &problem), 1);
-        XTexts store(textFolder.c_str(), 1);
-        ASSERT_STREQ(store.LoadProblem(), "");
-        EXPECT_EQ(store.m_groups.Count(), 2);
-        for (const char* id : {"TXT_START", "TXT_QUIT", "TXT_NEW"}) {
-            ASSERT_NE(FindText(store, id), nullptr) << id;
-            EXPECT_EQ(FindText(store, id)->groupID, GroupIndex(store, "Main")) << id;
-        }
-        CloseProjectLanguages();
-    }
+    ExpectMainHoldsTheMenuTextsAndTheNewOne(two);
     Run(two, svn + "commit -q -m add");
 
     Run(one, svn + "update -q");
-    EditProject(one + "/Game.ini", [](XTexts& store) {
-        for (auto* node = store.m_entries.Head(); node; node = node->next) {
-            if (std::string(node->data.id.c_str()) == "HUD_SCORE") {
-                store.m_entries.Remove(node);
-                break;
-            }
-        }
-    });
+    DeleteText(one, "HUD_SCORE");
     Run(one, svn + "commit -q -m delete");
     EditProject(two + "/Game.ini",
                 [](XTexts& store) { FindText(store, "HUD_SCORE")->texts[1] = "Score total"; });

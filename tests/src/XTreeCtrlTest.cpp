@@ -550,21 +550,22 @@ TEST_F(XTreeCtrlTest, HoldingTheButtonPastTheBottomEdgeScrollsUntilRelease) {
     sim.MouseDown();
     wxYield();
     sim.MouseMove(area.x + 40, area.y + area.height + 60);
+    // The timer's ticks come through the event loop.
+    auto runLoopFor = [](long milliseconds) {
+        for (wxStopWatch watch; watch.Time() < milliseconds;) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    };
     int x, before, during, after;
     tree->GetViewStart(&x, &before);
-    for (wxStopWatch watch; watch.Time() < 800;) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    runLoopFor(800);
     tree->GetViewStart(&x, &during);
     EXPECT_GT(during, before) << "the tree scrolled down while the button was held";
     sim.MouseUp();
     wxYield();
     tree->GetViewStart(&x, &during);
-    for (wxStopWatch watch; watch.Time() < 300;) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    runLoopFor(300);
     tree->GetViewStart(&x, &after);
     EXPECT_EQ(after, during) << "the scrolling stops with the button";
 }
