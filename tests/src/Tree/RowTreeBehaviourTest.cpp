@@ -482,6 +482,32 @@ TEST(RowTreeBehaviour, TheHorizontalExtentFollowsTheLabels) {
     EXPECT_GT(tree->GetScrollRange(wxHORIZONTAL), width);
 }
 
+// Deleting the selected text (the browser's Delete command). The toolkit's
+// tree moves the selection to the next row, sending SEL_CHANGING after the
+// item's DELETE, when the old item no longer exists. Ours leaves no selection
+// and sends nothing more, so that no handler reads a text that is going; the
+// browser then selects the text's group itself.
+TEST(RowTreeBehaviour, DeletingTheSelectedItemLeavesNoSelectionWhereTheToolkitsMovesIt) {
+    struct Expected {
+        bool ours;
+        const char* events;
+        const char* selection;
+    };
+    for (const Expected& expected :
+         {Expected{false, "DELETE A_03\nSEL_CHANGING A_04\nSEL_CHANGED A_04\n", "A_04"},
+          Expected{true, "DELETE A_03\n", "<none>"}}) {
+        SCOPED_TRACE(expected.ours ? "ours" : "the toolkit's");
+        Side side(expected.ours);
+        side.Tree()->SelectItem(side.Item("A_03"));
+        ProcessPending();
+        side.events.clear();
+        side.Tree()->Delete(side.Item("A_03"));
+        ProcessPending();
+        EXPECT_EQ(Joined(side.events), expected.events);
+        EXPECT_EQ(side.Label(side.Tree()->GetSelection()), expected.selection);
+    }
+}
+
 TEST(RowTreeBehaviour, KeepsItemsCompactAndAnswersWhatTheBrowserAsks) {
     EXPECT_LE(RowTreeCtrl::BytesPerItem() + RowTreeCtrl::BytesPerRow(), 64u);
     Side side(true);
