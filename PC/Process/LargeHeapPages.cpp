@@ -14,10 +14,7 @@ const char kTunablesVariable[] = "GLIBC_TUNABLES";
 // Carries the user's own GLIBC_TUNABLES to the second start: "-" when there
 // was none, "+" and the value otherwise.
 const char kSavedVariable[] = "SCRIVANE_USER_TUNABLES";
-// The heap also grows 16 MB at a time: a region that small steps of the heap
-// leave partly outside a 2 MB boundary is taken 4 kB at a time after all, and
-// opening a project of 100,000 texts took a third less time with the pad.
-const char kLargePages[] = "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=16777216";
+const char kLargePages[] = "glibc.malloc.hugetlb=1";
 
 bool SanitizedBuild() {
 #if defined(__SANITIZE_ADDRESS__)

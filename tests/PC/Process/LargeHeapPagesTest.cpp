@@ -5,7 +5,6 @@
 namespace {
 
 const char kMadvise[] = "always [madvise] never";
-const char kOurs[] = "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=16777216";
 
 TEST(LargeHeapPages, FirstStartAddsTheTunableAndSavesTheUsersOwn) {
     struct Case {
@@ -14,10 +13,9 @@ TEST(LargeHeapPages, FirstStartAddsTheTunableAndSavesTheUsersOwn) {
         const char* expected;
         const char* saved;
     } cases[] = {
-        {"unset", nullptr, kOurs, "-"},
-        {"empty", "", kOurs, "+"},
-        {"other tunables", "glibc.malloc.check=3",
-         "glibc.malloc.check=3:glibc.malloc.hugetlb=1:glibc.malloc.top_pad=16777216",
+        {"unset", nullptr, "glibc.malloc.hugetlb=1", "-"},
+        {"empty", "", "glibc.malloc.hugetlb=1", "+"},
+        {"other tunables", "glibc.malloc.check=3", "glibc.malloc.check=3:glibc.malloc.hugetlb=1",
          "+glibc.malloc.check=3"},
     };
     for (const Case& test : cases) {
