@@ -1,0 +1,196 @@
+// Spell checking of the lower editor: the misspelled words of the edited
+// translation are underlined as it changes, and a right click on one offers
+// the dictionary's suggestions and "Add to the project's word list". The
+// dictionary is the system's Hunspell dictionary for the language's code,
+// loaded when the language is first edited; a language without one has
+// nothing underlined, and the status line says so once.
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include <map>
+#include <set>
+
+#include "src/Encoding.h"
+#include "src/Exchange/ExchangeText.h"
+#include "src/ReadableColour.h"
+#include "src/Spelling/SpellChecker.h"
+#include "src/Spelling/WordList.h"
+#include "src/TextBrowser/StoreAccess.h"
+#include "src/TextBrowser/TextBrowser.h"
+#include "src/XTexts/LanguageList.h"
+
+// The dictionaries loaded so far and the project's word list.
+class BrowserSpelling {
+public:
+    explicit BrowserSpelling(std::string textFolder) : m_folder(std::move(textFolder)) {
+        m_listProblem = ReadWordList(m_folder, &m_words);
+    }
+
+    // The checker of language, or null when the system has no dictionary
+    // for it; *notice is what to say about that, the first time only.
+    SpellChecker* For(int language, std::string* notice) {
+        auto found = m_checkers.find(language);
+        if (found != m_checkers.end())
+            return found->second.get();
+        std::string code = SpellingCode(language);
+        std::string dictionary = SpellChecker::DictionaryFor(code);
+        std::unique_ptr<SpellChecker> checker;
+        if (dictionary.empty()) {
+            *notice = "No spelling dictionary for " + std::string(GetLanguageName(language)) +
+                      " (\"" + code + "\") in " + kDictionaryFolder + ": its words are not checked";
+        } else {
+            checker = std::make_unique<SpellChecker>(dictionary);
+            for (const std::string& word : m_words)
+                checker->Accept(word);
+            // A list that cannot be read is said once, with the first dictionary.
+            if (!m_listProblem.empty())
+                *notice = m_listProblem;
+        }
+        return (m_checkers[language] = std::move(checker)).get();
+    }
+
+    std::string Add(const std::string& word) {
+        if (!m_listProblem.empty())
+            return m_listProblem;
+        std::string problem = AddToWordList(m_folder, word);
+        if (!problem.empty())
+            return problem;
+        m_words.push_back(word);
+        for (auto& checker : m_checkers) {
+            if (checker.second)
+                checker.second->Accept(word);
+        }
+        m_generation++;
+        return "";
+    }
+
+    std::string ListPath() const { return WordListPath(m_folder); }
+    // Grows with every word added: what was checked before is checked again.
+    int Generation() const { return m_generation; }
+
+    std::vector<Misspelling> shown;  // underlined in the editor now
+    std::string shownText;           // what they were found in
+    int shownLanguage = -1;
+    int shownGeneration = -1;
+
+private:
+    std::string m_folder;
+    std::vector<std::string> m_words;
+    std::string m_listProblem;
+    std::map<int, std::unique_ptr<SpellChecker>> m_checkers;
+    int m_generation = 0;
+};
+
+void TextBrowser::BuildSpelling() {
+    m_spelling = std::make_shared<BrowserSpelling>(m_store->GetFolder());
+    m_editText->Bind(wxEVT_CONTEXT_MENU, &TextBrowser::OnEditContextMenu, this);
+}
+
+void TextBrowser::UpdateSpelling() {
+    if (!m_spelling)
+        return;
+    TextItemRef* ref = GetSelectedRef();
+    int language = SelectedLanguage(m_editNotebook);
+    std::string text;
+    if (ref != nullptr && !ref->IsGroup())
+        text = TranslationOf(ref->text, language);
+    BrowserSpelling& spelling = *m_spelling;
+    if (text == spelling.shownText && language == spelling.shownLanguage &&
+        spelling.Generation() == spelling.shownGeneration)
+        return;
+    std::vector<Misspelling> wrong;
+    if (!text.empty() && language >= 0) {
+        std::string notice;
+        SpellChecker* checker = spelling.For(language, &notice);
+        if (!notice.empty())
+            ShowStatus(Cp1252ToWx(notice.c_str()));
+        if (checker != nullptr)
+            wrong = checker->Check(text);
+    }
+    // The control holds what the store holds, one character per byte.
+    long end = m_editText->GetLastPosition();
+    wxTextAttr plain;
+    plain.SetFontUnderlineType(wxTEXT_ATTR_UNDERLINE_NONE);
+    if (!spelling.shown.empty() && end > 0)
+        m_editText->SetStyle(0, end, plain);
+    wxTextAttr underlined;
+    underlined.SetFontUnderlineType(wxTEXT_ATTR_UNDERLINE_SPECIAL, ReadableRedOnWindow());
+    for (const Misspelling& word : wrong) {
+        long from = (long)word.start;
+        long to = std::min((long)(word.start + word.length), end);
+        if (from < to)
+            m_editText->SetStyle(from, to, underlined);
+    }
+    spelling.shown = std::move(wrong);
+    spelling.shownText = text;
+    spelling.shownLanguage = language;
+    spelling.shownGeneration = spelling.Generation();
+}
+
+std::vector<std::string> TextBrowser::MisspelledWords() const {
+    std::vector<std::string> words;
+    if (m_spelling) {
+        for (const Misspelling& word : m_spelling->shown)
+            words.push_back(word.word);
+    }
+    return words;
+}
+
+bool TextBrowser::AddToWordList(const std::string& word) {
+    std::string problem = m_spelling ? m_spelling->Add(word) : "";
+    if (!problem.empty()) {
+        ShowStatus(Cp1252ToWx(problem.c_str()));
+        return false;
+    }
+    ShowStatus("\"" + Cp1252ToWx(word.c_str()) + "\" added to " +
+               wxString(m_spelling->ListPath().c_str(), *wxConvFileName));
+    UpdateSpelling();
+    return true;
+}
+
+// On a misspelled word, the spelling menu takes the place of the control's
+// own; anywhere else the control's own menu comes.
+void TextBrowser::OnEditContextMenu(wxContextMenuEvent& event) {
+    long at = m_editText->GetInsertionPoint();
+    wxPoint where = event.GetPosition();
+    if (where != wxDefaultPosition) {
+        long hit = 0;
+        if (m_editText->HitTest(m_editText->ScreenToClient(where), &hit) != wxTE_HT_UNKNOWN)
+            at = hit;
+    }
+    const Misspelling* clicked = nullptr;
+    if (m_spelling) {
+        for (const Misspelling& word : m_spelling->shown) {
+            if ((long)word.start <= at && at <= (long)(word.start + word.length))
+                clicked = &word;
+        }
+    }
+    int language = SelectedLanguage(m_editNotebook);
+    std::string notice;
+    SpellChecker* checker = clicked != nullptr ? m_spelling->For(language, &notice) : nullptr;
+    if (checker == nullptr) {
+        event.Skip();
+        return;
+    }
+    Misspelling word = *clicked;
+    std::vector<std::string> suggestions = checker->Suggest(word.word);
+    wxMenu menu;
+    for (size_t i = 0; i < suggestions.size(); i++)
+        menu.Append(ID_TB_SPELLING_FIRST + (int)i, Cp1252ToWx(suggestions[i].c_str()));
+    if (suggestions.empty())
+        menu.Append(wxID_ANY, "(no suggestions)")->Enable(false);
+    menu.AppendSeparator();
+    menu.Append(ID_TB_ADD_TO_WORD_LIST, "Add to the project's word list");
+    wxPoint menuAt = where == wxDefaultPosition ? where : m_editText->ScreenToClient(where);
+    int chosen = m_editText->GetPopupMenuSelectionFromUser(menu, menuAt);
+    if (chosen == ID_TB_ADD_TO_WORD_LIST) {
+        AddToWordList(word.word);
+    } else if (chosen >= ID_TB_SPELLING_FIRST &&
+               chosen < ID_TB_SPELLING_FIRST + (int)suggestions.size()) {
+        std::string value = m_spelling->shownText;
+        value.replace(word.start, word.length,
+                      suggestions[(size_t)(chosen - ID_TB_SPELLING_FIRST)]);
+        ReplaceTranslationAsOneStep(value);
+    }
+}
