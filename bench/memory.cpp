@@ -5,6 +5,8 @@
 // index built on its own thread until it is ready, and the suggestions for
 // 1,000 texts spread over the project. Targets: ready within 1 s, a text's
 // suggestions within 50 ms.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The processor time this thread has used, in ms: the work itself, without
+// the waits of a machine shared with other programs.
+double ThreadCpuMs() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double)now.tv_sec * 1e3 + (double)now.tv_nsec / 1e6;
+}
 
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -59,16 +69,19 @@ void Measure(const XTexts& store) {
         auto it = frenchById.find(id);
         return it == frenchById.end() ? std::string() : it->second;
     };
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     size_t withSuggestions = 0, suggestions = 0;
     for (size_t i = 0; i < ids.size(); i += std::max<size_t>(1, ids.size() / 1000)) {
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = ThreadCpuMs();
         auto found = Suggest(memory, ids[i], english[i], translationOf);
+        cpuTimes.push_back(ThreadCpuMs() - cpuStart);
         times.push_back(MsSince(start));
         withSuggestions += found.empty() ? 0 : 1;
         suggestions += found.size();
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     double total = 0;
     for (double t : times)
         total += t;
@@ -77,6 +90,9 @@ void Measure(const XTexts& store) {
         "mean %.2f ms  (target 50 ms); %zu texts had some, %zu suggestions in all\n",
         times.size(), times[times.size() / 2], times[times.size() * 99 / 100], times.back(),
         total / (double)times.size(), withSuggestions, suggestions);
+    std::printf(
+        "  processor time of the same: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n",
+        cpuTimes[cpuTimes.size() / 2], cpuTimes[cpuTimes.size() * 99 / 100], cpuTimes.back());
 }
 
 }  // namespace

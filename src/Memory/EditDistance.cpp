@@ -32,11 +32,12 @@ size_t BoundedTableDistance(const std::string& a, const std::string& b, size_t b
 
 }  // namespace
 
-DistanceFrom::DistanceFrom(const std::string& text) : m_text(text) {
-    if (m_text.size() > kWordBits)
-        return;
+DistanceFrom::DistanceFrom(const std::string& text)
+    : m_text(text), m_blocks((text.size() + kWordBits - 1) / kWordBits) {
+    m_positions.assign(256 * m_blocks, 0);
     for (size_t i = 0; i < m_text.size(); i++)
-        m_positions[(unsigned char)m_text[i]] |= uint64_t(1) << i;
+        m_positions[(unsigned char)m_text[i] * m_blocks + i / kWordBits] |= uint64_t(1)
+                                                                            << (i % kWordBits);
 }
 
 size_t DistanceFrom::To(const std::string& other, size_t bound) const {
@@ -46,29 +47,47 @@ size_t DistanceFrom::To(const std::string& other, size_t bound) const {
         return bound + 1;
     if (length == 0)
         return other.size();
-    if (length > kWordBits)
-        return BoundedTableDistance(m_text, other, bound);
-    // The columns of the table as vertical differences (+1 in plus, -1 in
-    // minus, 0 elsewhere), all rows at once; distance follows the last row.
-    uint64_t top = uint64_t(1) << (length - 1);
-    uint64_t plus = length == kWordBits ? ~uint64_t(0) : (top << 1) - 1;
-    uint64_t minus = 0;
+    // Per word of rows, the vertical steps of the current column: +1 rows in
+    // plus, -1 rows in minus. The first column steps +1 everywhere.
+    // On the stack for the usual texts of up to 256 bytes.
+    uint64_t plusWords[4], minusWords[4];
+    std::vector<uint64_t> plusLong, minusLong;
+    uint64_t* plus = plusWords;
+    uint64_t* minus = minusWords;
+    if (m_blocks > 4) {
+        plusLong.resize(m_blocks);
+        minusLong.resize(m_blocks);
+        plus = plusLong.data();
+        minus = minusLong.data();
+    }
+    for (size_t b = 0; b < m_blocks; b++) {
+        plus[b] = ~uint64_t(0);
+        minus[b] = 0;
+    }
+    uint64_t lastRow = uint64_t(1) << ((length - 1) % kWordBits);
+    uint64_t top = uint64_t(1) << (kWordBits - 1);
     size_t distance = length;
     for (size_t j = 0; j < other.size(); j++) {
-        uint64_t equal = m_positions[(unsigned char)other[j]];
-        uint64_t verticalChange = equal | minus;
-        uint64_t horizontalChange = (((equal & plus) + plus) ^ plus) | equal;
-        uint64_t horizontalPlus = minus | ~(horizontalChange | plus);
-        uint64_t horizontalMinus = plus & horizontalChange;
-        if (horizontalPlus & top)
-            distance++;
-        else if (horizontalMinus & top)
-            distance--;
+        const uint64_t* equalRows = &m_positions[(unsigned char)other[j] * m_blocks];
         // The first row of the table grows by one per column.
-        horizontalPlus = (horizontalPlus << 1) | 1;
-        horizontalMinus <<= 1;
-        plus = horizontalMinus | ~(verticalChange | horizontalPlus);
-        minus = horizontalPlus & verticalChange;
+        int carry = 1;
+        for (size_t b = 0; b < m_blocks; b++) {
+            uint64_t equal = equalRows[b];
+            uint64_t carriedMinus = carry < 0 ? 1 : 0;
+            uint64_t verticalChange = equal | minus[b];
+            equal |= carriedMinus;
+            uint64_t horizontalChange = (((equal & plus[b]) + plus[b]) ^ plus[b]) | equal;
+            uint64_t horizontalPlus = minus[b] | ~(horizontalChange | plus[b]);
+            uint64_t horizontalMinus = plus[b] & horizontalChange;
+            uint64_t high = b + 1 == m_blocks ? lastRow : top;
+            int out = (horizontalPlus & high) ? 1 : (horizontalMinus & high) ? -1 : 0;
+            horizontalPlus = (horizontalPlus << 1) | (carry > 0 ? 1 : 0);
+            horizontalMinus = (horizontalMinus << 1) | carriedMinus;
+            plus[b] = horizontalMinus | ~(verticalChange | horizontalPlus);
+            minus[b] = horizontalPlus & verticalChange;
+            carry = out;
+        }
+        distance = (size_t)((long)distance + carry);
         // What is left of other can lower the distance by one per byte at most.
         size_t left = other.size() - j - 1;
         if (distance > bound + left)

@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// The distance from one fixed text to many others. Texts of up to 64 bytes
-// are compared with a bit-parallel algorithm (one machine word per column of
-// the classic table), longer ones with the table itself, cut short once the
-// distance is known to exceed the bound.
+// The distance from one fixed text to many others, with a bit-parallel
+// algorithm: a column of the classic table is held as its steps up or down,
+// 64 rows to a machine word, and a whole column is computed in a few word
+// operations per 64 rows. A comparison is cut short once the distance is
+// known to exceed the bound.
 class DistanceFrom {
 public:
     explicit DistanceFrom(const std::string& text);
@@ -21,7 +23,10 @@ public:
 
 private:
     std::string m_text;
-    uint64_t m_positions[256] = {};  // per byte value: where it occurs in m_text
+    size_t m_blocks = 0;  // words of 64 rows
+    // Per byte value and word: the rows where the byte occurs in m_text,
+    // m_positions[byte * m_blocks + word].
+    std::vector<uint64_t> m_positions;
 };
 
 // The distance computed the plain way, with the whole table: the yardstick.

@@ -105,22 +105,23 @@ std::vector<MemoryMatch> MemoryIndex::Find(const std::string& text, size_t limit
     std::vector<PairCount> pairs;
     PairsOf(text, scratch, pairs);
     std::vector<uint32_t> shared(m_texts.size(), 0);
-    std::vector<uint32_t> touched;
     for (const PairCount& pair : pairs) {
         for (uint32_t at = m_starts[pair.pair]; at < m_starts[pair.pair + 1]; at++) {
             const Posting& posting = m_postings[at];
-            if (shared[posting.text] == 0)
-                touched.push_back(posting.text);
             shared[posting.text] += std::min(pair.count, posting.count);
         }
     }
 
     // The best score each text could have with that many shared pairs; the
     // texts are compared in full from the best such bound down, and the
-    // search stops once no bound can beat what has been found.
-    std::vector<std::vector<uint32_t>> byBound(101);
+    // search stops once no bound can beat what has been found. Texts are
+    // taken in index order, so each bound's list is in index order too.
+    std::vector<uint8_t> boundOf(m_texts.size(), 0);
+    std::vector<uint32_t> perBound(102, 0);
     size_t length = text.size();
-    for (uint32_t t : touched) {
+    for (uint32_t t = 0; t < (uint32_t)m_texts.size(); t++) {
+        if (shared[t] == 0)
+            continue;
         size_t other = m_texts[t].size();
         size_t longer = std::max(length, other);
         size_t gap = longer - std::min(length, other);
@@ -129,7 +130,18 @@ std::vector<MemoryMatch> MemoryIndex::Find(const std::string& text, size_t limit
             continue;
         size_t unshared = longer - 1 - std::min<size_t>(shared[t], longer - 1);
         size_t leastDistance = std::max(gap, (unshared + 1) / 2);
-        byBound[(size_t)ScoreOf(leastDistance, longer)].push_back(t);
+        boundOf[t] = (uint8_t)ScoreOf(leastDistance, longer);
+        perBound[boundOf[t] + 1]++;
+    }
+    // Where each bound's list starts in byBound, the best bound first.
+    std::vector<uint32_t> starts(102, 0);
+    for (int bound = 100; bound >= kMinScore; bound--)
+        starts[(size_t)bound - 1] = starts[(size_t)bound] + perBound[(size_t)bound + 1];
+    std::vector<uint32_t> byBound(starts[(size_t)kMinScore - 1]);
+    std::vector<uint32_t> filled(starts);
+    for (uint32_t t = 0; t < (uint32_t)m_texts.size(); t++) {
+        if (boundOf[t] >= kMinScore)
+            byBound[filled[boundOf[t]]++] = t;
     }
 
     DistanceFrom distanceFrom(text);
@@ -138,9 +150,8 @@ std::vector<MemoryMatch> MemoryIndex::Find(const std::string& text, size_t limit
         return close.size() < limit - found.size() ? kMinScore : close.back().score;
     };
     for (int bound = 100; bound >= kMinScore && bound >= worstKept(); bound--) {
-        std::vector<uint32_t>& candidates = byBound[(size_t)bound];
-        std::sort(candidates.begin(), candidates.end());
-        for (uint32_t t : candidates) {
+        for (uint32_t next = starts[(size_t)bound]; next < starts[(size_t)bound - 1]; next++) {
+            uint32_t t = byBound[next];
             const std::string& other = m_texts[t];
             if (other == text)
                 continue;  // found above
@@ -151,11 +162,11 @@ std::vector<MemoryMatch> MemoryIndex::Find(const std::string& text, size_t limit
             if (score < least || !accept(t))
                 continue;
             MemoryMatch match{t, score};
-            auto at = std::upper_bound(
+            auto place = std::upper_bound(
                 close.begin(), close.end(), match, [](const MemoryMatch& a, const MemoryMatch& b) {
                     return a.score != b.score ? a.score > b.score : a.index < b.index;
                 });
-            close.insert(at, match);
+            close.insert(place, match);
             if (close.size() > limit - found.size())
                 close.pop_back();
         }

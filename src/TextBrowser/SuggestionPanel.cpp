@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kPollMs = 50;
-constexpr int kRowsShown = 3;
 constexpr int kMargin = 4;
 const char* const kArrow = "  \u2192  ";
 
@@ -45,7 +44,6 @@ std::vector<Piece> PiecesOf(const std::string& text, const std::vector<TextSpan>
 SuggestionPanel::SuggestionPanel(wxWindow* parent)
     : wxVListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME, "suggestions"),
       m_poll(this) {
-    SetMinSize(wxSize(-1, kRowsShown * OnMeasureItem(0) + 4));
     Bind(wxEVT_TIMER, &SuggestionPanel::OnPoll, this);
     ShowMessage(wxEmptyString);
 }
@@ -70,15 +68,28 @@ void SuggestionPanel::ShowSuggestions(std::vector<Suggestion> suggestions) {
     m_message.clear();
     if (m_suggestions.empty())
         m_message = "No suggestions from the project";
-    SetItemCount(m_suggestions.empty() ? 1 : m_suggestions.size());
-    RefreshAll();
+    FitRows(m_suggestions.empty() ? 1 : m_suggestions.size());
 }
 
 void SuggestionPanel::ShowMessage(const wxString& message) {
     m_suggestions.clear();
     m_message = message;
-    SetItemCount(1);
+    FitRows(1);
+}
+
+// As high as its rows, so that the editor above keeps the rest of the page.
+// With nothing to say (no text, no language to compare with) it is hidden.
+void SuggestionPanel::FitRows(size_t rows) {
+    SetItemCount(rows);
     RefreshAll();
+    wxSize wanted(-1, (int)rows * OnMeasureItem(0) + 4);
+    bool shown = !m_suggestions.empty() || !m_message.empty();
+    if (GetMinSize() == wanted && IsShown() == shown)
+        return;
+    SetMinSize(wanted);
+    Show(shown);
+    if (GetParent() != nullptr)
+        GetParent()->Layout();
 }
 
 wxString SuggestionPanel::RowText(size_t row) const {

@@ -37,6 +37,7 @@ private:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const override;
     wxCoord OnMeasureItem(size_t row) const override;
     void OnPoll(wxTimerEvent& event);
+    void FitRows(size_t rows);
 
     BackgroundMemory m_memory;
     wxTimer m_poll;

@@ -111,11 +111,11 @@ void TextBrowser::UpdateSpelling() {
     // The control holds what the store holds, one character per byte.
     long end = m_editText->GetLastPosition();
     wxTextAttr plain;
-    plain.SetFontUnderlineType(wxTEXT_ATTR_UNDERLINE_NONE);
+    plain.SetFontUnderlined(wxTEXT_ATTR_UNDERLINE_NONE);
     if (!spelling.shown.empty() && end > 0)
         m_editText->SetStyle(0, end, plain);
     wxTextAttr underlined;
-    underlined.SetFontUnderlineType(wxTEXT_ATTR_UNDERLINE_SPECIAL, ReadableRedOnWindow());
+    underlined.SetFontUnderlined(wxTEXT_ATTR_UNDERLINE_SPECIAL, ReadableRedOnWindow());
     for (const Misspelling& word : wrong) {
         long from = (long)word.start;
         long to = std::min((long)(word.start + word.length), end);

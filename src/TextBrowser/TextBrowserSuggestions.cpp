@@ -7,6 +7,7 @@
 // changes; until it is ready, the panel says so.
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "src/TextBrowser/StoreAccess.h"

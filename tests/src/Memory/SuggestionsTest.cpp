@@ -102,8 +102,8 @@ TEST(Suggestions, DifferingTokensAreThePlaceholdersAndNumbersTheTextLacks) {
 }
 
 // The fast distance agrees with the plain table on strings short and long
-// (over 64 bytes, where it uses the table itself), and a bound only ever
-// makes it answer "more than the bound".
+// (over 64 and 128 bytes, where a column takes several words), and a bound
+// only ever makes it answer "more than the bound".
 TEST(Suggestions, FastDistanceAgreesWithThePlainTable) {
     EXPECT_EQ(PlainEditDistance("kitten", "sitting"), 3u);
     EXPECT_EQ(DistanceFrom("kitten").To("sitting", 10), 3u);
@@ -115,7 +115,7 @@ TEST(Suggestions, FastDistanceAgreesWithThePlainTable) {
         return s;
     };
     for (int round = 0; round < 600; round++) {
-        std::string a = text(random() % 90), b = text(random() % 90);
+        std::string a = text(random() % 160), b = text(random() % 160);
         size_t exact = PlainEditDistance(a, b);
         DistanceFrom from(a);
         EXPECT_EQ(from.To(b, 1000), exact) << a << " / " << b;

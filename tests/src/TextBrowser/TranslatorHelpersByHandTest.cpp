@@ -66,10 +66,11 @@ TEST_F(TranslatorHelpersByHand, SuggestionsAreListedAndCtrlNumberCopiesOneAsOneU
                    {"TXT_TODO", 0, {"Press %s to continue", ""}}});
     WaitForBrowser();
     script.Add("memory ready", [&]() { return browser->m_suggestions->Memory() != nullptr; });
-    script.Do("click the French tab below",
-              [&]() { ClickAt(TabOnScreen(browser->m_editNotebook, 1)); });
     ClickTool(ID_TB_EXPAND, "Expand");
     ClickItem("TXT_TODO");
+    // The notebook below takes clicks once a text is selected.
+    script.Do("click the French tab below",
+              [&]() { ClickAt(TabOnScreen(browser->m_editNotebook, 1)); });
     Expect("identical first, then the close one, the other placeholder marked", [&]() {
         ASSERT_EQ(TextBrowser::SelectedLanguage(browser->m_editNotebook), 1);
         const auto& shown = browser->m_suggestions->Suggestions();
@@ -119,6 +120,7 @@ TEST_F(TranslatorHelpersByHand, MisspelledWordIsUnderlinedAndAddingItWritesTheWo
     WaitForBrowser();
     ClickTool(ID_TB_EXPAND, "Expand");
     ClickItem("TXT_WELCOME");
+    script.Pause(300);  // painted, for the screenshot
     Expect("the word underlined", [&]() {
         EXPECT_EQ(browser->MisspelledWords(), std::vector<std::string>{"Zarnok"});
         auto underline = [&](long at) {
