@@ -223,6 +223,7 @@ SpellChecker::~SpellChecker() = default;
 
 void SpellChecker::Accept(const std::string& word) {
     m_hunspell->add(ForDictionary(word));
+    m_verdicts.clear();
 }
 
 bool SpellChecker::IsCorrectWhole(const std::string& word) const {
@@ -233,6 +234,15 @@ bool SpellChecker::IsCorrectWhole(const std::string& word) const {
 }
 
 bool SpellChecker::IsCorrect(const std::string& word) const {
+    auto known = m_verdicts.find(word);
+    if (known != m_verdicts.end())
+        return known->second;
+    bool correct = IsCorrectParts(word);
+    m_verdicts.emplace(word, correct);
+    return correct;
+}
+
+bool SpellChecker::IsCorrectParts(const std::string& word) const {
     if (word.empty() || IsCorrectWhole(word))
         return true;
     // "bien-aimé" may be in no dictionary as one word: its parts are.

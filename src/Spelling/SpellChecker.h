@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Hunspell;
@@ -56,6 +57,10 @@ public:
 
 private:
     bool IsCorrectWhole(const std::string& word) const;
+    bool IsCorrectParts(const std::string& word) const;
 
     std::unique_ptr<Hunspell> m_hunspell;
+    // The verdict on every word asked about: a project says the same words
+    // again and again.
+    mutable std::unordered_map<std::string, bool> m_verdicts;
 };

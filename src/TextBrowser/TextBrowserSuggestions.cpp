@@ -30,8 +30,13 @@ void TextBrowser::BuildSuggestions() {
         ID_TB_SUGGESTION_1, ID_TB_SUGGESTION_3);
     PlaceSuggestions();
     // The memory is built at open, once the tree is filled and the pages
-    // the layout remembers are shown.
-    CallAfter([this]() { UpdateSuggestions(); });
+    // the layout remembers are shown (the store is only sure to be there
+    // while the browser is on the screen).
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            UpdateSuggestions();
+    });
 }
 
 // Right below the lower counter, on whichever page the editor is.
@@ -71,7 +76,8 @@ void TextBrowser::UpdateSuggestions() {
         m_suggestedMemory = nullptr;
         m_suggestions->BuildMemory(std::move(ids), std::move(texts), [this]() {
             m_suggestedMemory = nullptr;
-            UpdateSuggestions();
+            if (IsShown())
+                UpdateSuggestions();
         });
     }
     TextItemRef* ref = GetSelectedRef();
