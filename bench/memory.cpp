@@ -34,6 +34,13 @@ double ThreadCpuMs() {
     return (double)now.tv_sec * 1e3 + (double)now.tv_nsec / 1e6;
 }
 
+// The processor time of the whole process (every thread), in ms.
+double ProcessCpuMs() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return (double)now.tv_sec * 1e3 + (double)now.tv_nsec / 1e6;
+}
+
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
@@ -46,18 +53,22 @@ void Measure(const XTexts& store) {
 
     // From Start until Ready answers, as the window polls it (the copy
     // handed over is made before the clock starts).
-    double readyMs = 1e300;
+    double readyMs = 1e300, readyCpuMs = 1e300;
     for (int run = 0; run < 3; run++) {
         BackgroundMemory background;
         std::vector<std::string> idsCopy = ids, englishCopy = english;
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = ProcessCpuMs();
         background.Start(std::move(idsCopy), std::move(englishCopy));
         while (background.Ready() == nullptr)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         readyMs = std::min(readyMs, MsSince(start));
+        readyCpuMs = std::min(readyCpuMs, ProcessCpuMs() - cpuStart);
     }
-    std::printf("index ready (built on its thread, from Start) %.1f ms  (target 1000 ms)\n",
-                readyMs);
+    std::printf(
+        "index ready (built on its thread, from Start) %.1f ms, processor time %.1f ms  (target "
+        "1000 ms)\n",
+        readyMs, readyCpuMs);
 
     ProjectMemory memory(ids, english);
     std::vector<std::string> french;
