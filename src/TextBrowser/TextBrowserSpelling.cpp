@@ -188,9 +188,13 @@ void TextBrowser::OnEditContextMenu(wxContextMenuEvent& event) {
         AddToWordList(word.word);
     } else if (chosen >= ID_TB_SPELLING_FIRST &&
                chosen < ID_TB_SPELLING_FIRST + (int)suggestions.size()) {
+        const std::string& replacement = suggestions[(size_t)(chosen - ID_TB_SPELLING_FIRST)];
         std::string value = m_spelling->shownText;
-        value.replace(word.start, word.length,
-                      suggestions[(size_t)(chosen - ID_TB_SPELLING_FIRST)]);
+        value.replace(word.start, word.length, replacement);
         ReplaceTranslationAsOneStep(value);
+        // Typing goes on after the word put right (a right click leaves the
+        // focus where it was).
+        m_editText->SetFocus();
+        m_editText->SetInsertionPoint((long)(word.start + replacement.size()));
     }
 }

@@ -1,7 +1,7 @@
 // The translator's helpers in a person's hands, in the browser shown by "Load
 // Project": suggestions from the project under the lower editor, copied with
 // Ctrl+1/2/3 as one undo step, and the lower editor's spell checking with its
-// right-click menu.
+// right-click menu (a suggestion, or the project's word list).
 #include <sys/wait.h>
 #include <wx/notebook.h>
 
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "src/Spelling/SpellChecker.h"
 #include "src/TextBrowser/SuggestionPanel.h"
 #include "tests/src/TextBrowser/RealInputHarness.h"
 
@@ -114,11 +115,30 @@ TEST_F(TranslatorHelpersByHand, SuggestionsAreListedAndCtrlNumberCopiesOneAsOneU
 
 TEST_F(TranslatorHelpersByHand, MisspelledWordIsUnderlinedAndAddingItWritesTheWordList) {
     project.Write({{"English", "English"}, {"Klingon", "Klingon"}}, {{"Menu", 0, 0}},
-                  {{"TXT_START", 0, {"Start the game", "Qapla'"}},
+                  {{"TXT_START", 0, {"Start the gmae", "Qapla'"}},
                    {"TXT_WELCOME", 0, {"Welcome to Zarnok", "nuqneH Zarnok"}}});
     const std::string wordList = project.TextFolder() + "WordList.txt";
+    const std::string fixed = SpellChecker(SpellChecker::DictionaryFor("en")).Suggest("gmae").at(0);
     WaitForBrowser();
     ClickTool(ID_TB_EXPAND, "Expand");
+    // A suggestion of the menu takes the word's place, as one undo step.
+    ClickItem("TXT_START");
+    script.Do("right click on gmae",
+              [&]() { ClickAt(CharacterOnScreen(browser->m_editText, 11), wxMOUSE_BTN_RIGHT); });
+    Keys("choose the first suggestion", [](wxUIActionSimulator& sim) {
+        sim.Char(WXK_DOWN);
+        sim.Char(WXK_RETURN);
+    });
+    Expect("the word replaced", [&]() {
+        EXPECT_EQ(browser->m_editText->GetValue(), "Start the " + fixed);
+        EXPECT_TRUE(browser->MisspelledWords().empty());
+    });
+    Keys("Ctrl+Z", [](wxUIActionSimulator& sim) { sim.Char('z', wxMOD_CONTROL); });
+    Expect("undone at once", [&]() {
+        EXPECT_EQ(browser->m_editText->GetValue(), "Start the gmae");
+        EXPECT_EQ(browser->MisspelledWords(), std::vector<std::string>{"gmae"});
+    });
+    Keys("Ctrl+Y", [](wxUIActionSimulator& sim) { sim.Char('y', wxMOD_CONTROL); });
     ClickItem("TXT_WELCOME");
     script.Pause(300);  // painted, for the screenshot
     Expect("the word underlined", [&]() {
@@ -144,6 +164,10 @@ TEST_F(TranslatorHelpersByHand, MisspelledWordIsUnderlinedAndAddingItWritesTheWo
         EXPECT_EQ(FileBytes(wordList), "Zarnok\n");
         EXPECT_TRUE(browser->MisspelledWords().empty());
         EXPECT_NE(browser->GetStatus().Find("\"Zarnok\" added to"), wxNOT_FOUND);
+    });
+    Keys("Ctrl+S", [](wxUIActionSimulator& sim) { sim.Char('s', wxMOD_CONTROL); });
+    Expect("the saved project passes the tool's check", [&]() {
+        EXPECT_FALSE(browser->m_modified);
         EXPECT_EQ(RunCheckSpelling(project.ProjectPath()), 0);
     });
     // A language without a dictionary: nothing underlined, the status says so.
