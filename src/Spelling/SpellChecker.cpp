@@ -222,7 +222,19 @@ SpellChecker::SpellChecker(const std::string& dicPath) {
 SpellChecker::~SpellChecker() = default;
 
 void SpellChecker::Accept(const std::string& word) {
-    m_hunspell->add(ForDictionary(word));
+    std::string form = ForDictionary(word);
+    if (m_accepted.count(form) != 0 || m_hunspell->spell(form))
+        return;
+    m_hunspell->add(form);
+    m_accepted.insert(form);
+    m_verdicts.clear();
+}
+
+void SpellChecker::Forget(const std::string& word) {
+    std::string form = ForDictionary(word);
+    if (m_accepted.erase(form) == 0)
+        return;
+    m_hunspell->remove(form);
     m_verdicts.clear();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,8 @@ public:
 
     // Takes word (Windows-1252) as correct from now on.
     void Accept(const std::string& word);
+    // Takes back an Accept (never a word of the dictionary itself).
+    void Forget(const std::string& word);
     bool IsCorrect(const std::string& word) const;
     // The misspelled words of text.
     std::vector<Misspelling> Check(const std::string& text) const;
@@ -63,4 +66,6 @@ private:
     // The verdict on every word asked about: a project says the same words
     // again and again.
     mutable std::unordered_map<std::string, bool> m_verdicts;
+    // The accepted words the dictionary did not know, as given to it.
+    std::set<std::string> m_accepted;
 };

@@ -8,6 +8,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -20,11 +21,36 @@
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/XTexts/LanguageList.h"
 
+namespace fs = std::filesystem;
+
 // The dictionaries loaded so far and the project's word list.
 class BrowserSpelling {
 public:
     explicit BrowserSpelling(std::string textFolder) : m_folder(std::move(textFolder)) {
+        m_listStamp = ListStamp();
         m_listProblem = ReadWordList(m_folder, &m_words);
+    }
+
+    // Reads the word list again when it changed on disk (an update brought
+    // the team's words), and tells every dictionary; false when it had not.
+    bool FollowList() {
+        std::string stamp = ListStamp();
+        if (stamp == m_listStamp)
+            return false;
+        m_listStamp = stamp;
+        std::vector<std::string> words;
+        m_listProblem = ReadWordList(m_folder, &words);
+        for (auto& checker : m_checkers) {
+            if (!checker.second)
+                continue;
+            for (const std::string& word : m_words)
+                checker.second->Forget(word);
+            for (const std::string& word : words)
+                checker.second->Accept(word);
+        }
+        m_words = std::move(words);
+        m_generation++;
+        return true;
     }
 
     // The checker of language, or null when the system has no dictionary
@@ -57,6 +83,7 @@ public:
         if (!problem.empty())
             return problem;
         m_words.push_back(word);
+        m_listStamp = ListStamp();  // the change is this one
         for (auto& checker : m_checkers) {
             if (checker.second)
                 checker.second->Accept(word);
@@ -75,6 +102,18 @@ public:
     int shownGeneration = -1;
 
 private:
+    // What tells one version of the list from another: its size and time.
+    std::string ListStamp() const {
+        std::error_code error;
+        fs::path path(WordListPath(m_folder));
+        auto size = fs::file_size(path, error);
+        if (error)
+            return "";
+        auto time = fs::last_write_time(path, error);
+        return std::to_string(size) + "@" + std::to_string(time.time_since_epoch().count());
+    }
+
+    std::string m_listStamp;
     std::string m_folder;
     std::vector<std::string> m_words;
     std::string m_listProblem;
@@ -96,6 +135,7 @@ void TextBrowser::UpdateSpelling() {
     if (ref != nullptr && !ref->IsGroup())
         text = TranslationOf(ref->text, language);
     BrowserSpelling& spelling = *m_spelling;
+    spelling.FollowList();
     if (text == spelling.shownText && language == spelling.shownLanguage &&
         spelling.Generation() == spelling.shownGeneration)
         return;

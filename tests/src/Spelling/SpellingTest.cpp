@@ -73,6 +73,13 @@ TEST(Spelling, TheSystemDictionariesFindMisspelledWordsAndSuggest) {
     EXPECT_EQ(Words(checker.Check("Welcome to Zarnok")), std::vector<std::string>{"Zarnok"});
     checker.Accept("Zarnok");
     EXPECT_TRUE(checker.Check("Welcome to Zarnok").empty());
+    // A word taken off the list is wrong again; a word of the dictionary
+    // that was on the list stays right.
+    checker.Accept("game");
+    checker.Forget("Zarnok");
+    checker.Forget("game");
+    EXPECT_EQ(Words(checker.Check("Welcome to the game of Zarnok")),
+              std::vector<std::string>{"Zarnok"});
 
     SpellChecker frenchChecker(french);
     EXPECT_EQ(Words(frenchChecker.Check("Peut-\xeatre \xe0 l'\xe9t\xe9 prochian")),

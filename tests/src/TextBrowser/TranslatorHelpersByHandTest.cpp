@@ -170,6 +170,13 @@ TEST_F(TranslatorHelpersByHand, MisspelledWordIsUnderlinedAndAddingItWritesTheWo
         EXPECT_FALSE(browser->m_modified);
         EXPECT_EQ(RunCheckSpelling(project.ProjectPath()), 0);
     });
+    // The team's list changes on disk (an update): the editor follows it.
+    script.Do("the list replaced on disk",
+              [&]() { std::ofstream(wordList, std::ios::binary | std::ios::trunc) << "gmae\n"; });
+    ClickItem("TXT_START");
+    ClickItem("TXT_WELCOME");
+    Expect("the word is unknown again",
+           [&]() { EXPECT_EQ(browser->MisspelledWords(), std::vector<std::string>{"Zarnok"}); });
     // A language without a dictionary: nothing underlined, the status says so.
     script.Do("click the Klingon tab below",
               [&]() { ClickAt(TabOnScreen(browser->m_editNotebook, 1)); });
