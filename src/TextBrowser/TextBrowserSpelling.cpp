@@ -2,13 +2,17 @@
 // translation are underlined as it changes, and a right click on one offers
 // the dictionary's suggestions and "Add to the project's word list". The
 // dictionary is the system's Hunspell dictionary for the language's code,
-// loaded when the language is first edited; a language without one has
+// loaded on a thread of its own when the language is first edited (the
+// words are underlined once it is there); a language without one has
 // nothing underlined, and the status line says so once.
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 
@@ -22,6 +26,12 @@
 #include "src/XTexts/LanguageList.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLoadPollMs = 50;
+
+}  // namespace
 
 // The dictionaries loaded so far and the project's word list.
 class BrowserSpelling {
@@ -53,27 +63,55 @@ public:
         return true;
     }
 
-    // The checker of language, or null when the system has no dictionary
-    // for it; *notice is what to say about that, the first time only.
+    // The checker of language, or null while its dictionary is being loaded
+    // (on a thread of its own: a large one takes a moment) or when the
+    // system has none; *notice is what to say about that, the first time.
     SpellChecker* For(int language, std::string* notice) {
+        TakeLoaded();
         auto found = m_checkers.find(language);
         if (found != m_checkers.end())
             return found->second.get();
+        if (m_loading.count(language) != 0)
+            return nullptr;
         std::string code = SpellingCode(language);
         std::string dictionary = SpellChecker::DictionaryFor(code);
-        std::unique_ptr<SpellChecker> checker;
         if (dictionary.empty()) {
             *notice = "No spelling dictionary for " + std::string(GetLanguageName(language)) +
                       " (\"" + code + "\") in " + kDictionaryFolder + ": its words are not checked";
-        } else {
-            checker = std::make_unique<SpellChecker>(dictionary);
+            m_checkers[language] = nullptr;
+            return nullptr;
+        }
+        m_loading[language] = std::async(std::launch::async, [dictionary]() {
+            return std::make_unique<SpellChecker>(dictionary);
+        });
+        // A list that cannot be read is said once, with the first dictionary.
+        if (!m_listProblem.empty() && !m_listProblemTold) {
+            *notice = m_listProblem;
+            m_listProblemTold = true;
+        }
+        return nullptr;
+    }
+
+    bool Loading() const { return !m_loading.empty(); }
+
+    // Takes the dictionaries that have been loaded; true when there was one.
+    bool TakeLoaded() {
+        bool taken = false;
+        for (auto it = m_loading.begin(); it != m_loading.end();) {
+            if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                ++it;
+                continue;
+            }
+            std::unique_ptr<SpellChecker> checker = it->second.get();
             for (const std::string& word : m_words)
                 checker->Accept(word);
-            // A list that cannot be read is said once, with the first dictionary.
-            if (!m_listProblem.empty())
-                *notice = m_listProblem;
+            m_checkers[it->first] = std::move(checker);
+            it = m_loading.erase(it);
+            taken = true;
         }
-        return (m_checkers[language] = std::move(checker)).get();
+        if (taken)
+            m_generation++;
+        return taken;
     }
 
     std::string Add(const std::string& word) {
@@ -117,12 +155,28 @@ private:
     std::string m_folder;
     std::vector<std::string> m_words;
     std::string m_listProblem;
+    bool m_listProblemTold = false;
     std::map<int, std::unique_ptr<SpellChecker>> m_checkers;
+    std::map<int, std::future<std::unique_ptr<SpellChecker>>> m_loading;
     int m_generation = 0;
+
+public:
+    // Looks for loaded dictionaries while any is being loaded.
+    std::unique_ptr<wxTimer> loadTimer;
 };
 
 void TextBrowser::BuildSpelling() {
     m_spelling = std::make_shared<BrowserSpelling>(m_store->GetFolder());
+    m_spelling->loadTimer = std::make_unique<wxTimer>(this);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            if (m_spelling->TakeLoaded())
+                UpdateSpelling();
+            if (!m_spelling->Loading())
+                m_spelling->loadTimer->Stop();
+        },
+        m_spelling->loadTimer->GetId());
     m_editText->Bind(wxEVT_CONTEXT_MENU, &TextBrowser::OnEditContextMenu, this);
 }
 
@@ -147,6 +201,8 @@ void TextBrowser::UpdateSpelling() {
             ShowStatus(Cp1252ToWx(notice.c_str()));
         if (checker != nullptr)
             wrong = checker->Check(text);
+        if (spelling.Loading() && !spelling.loadTimer->IsRunning())
+            spelling.loadTimer->Start(kLoadPollMs);
     }
     // The control holds what the store holds, one character per byte.
     long end = m_editText->GetLastPosition();

@@ -123,6 +123,8 @@ TEST_F(TranslatorHelpersByHand, MisspelledWordIsUnderlinedAndAddingItWritesTheWo
     ClickTool(ID_TB_EXPAND, "Expand");
     // A suggestion of the menu takes the word's place, as one undo step.
     ClickItem("TXT_START");
+    script.Add("the dictionary loaded, the word underlined",
+               [&]() { return browser->MisspelledWords() == std::vector<std::string>{"gmae"}; });
     script.Do("right click on gmae",
               [&]() { ClickAt(CharacterOnScreen(browser->m_editText, 11), wxMOUSE_BTN_RIGHT); });
     Keys("choose the first suggestion", [](wxUIActionSimulator& sim) {
