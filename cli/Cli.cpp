@@ -6,6 +6,7 @@
 #include "cli/FitCommands.h"
 #include "cli/MergeCommands.h"
 #include "cli/SetupMerge.h"
+#include "cli/SpellCommands.h"
 #include "cli/Usage.h"
 
 namespace {
@@ -47,6 +48,8 @@ int RunCommand(const CommandInfo& command, const std::vector<std::string>& opera
         return CommandResave(operands[0]);
     if (name == "export")
         return CommandExport(operands[0], operands[1]);
+    if (name == "check" && options.count("--spelling"))
+        return CommandCheckSpelling(operands[0]);
     if (name == "check")
         return options.count("--fit") ? CommandCheckFit(operands[0]) : CommandCheck(operands[0]);
     if (name == "fit")

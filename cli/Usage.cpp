@@ -16,15 +16,21 @@ const CommandInfo kCommands[] = {
     {"export", "PROJECT.ini DIR", 2,
      "Writes one C header per language into DIR, as the editor's export after a\n"
      "save does. DIR is created when it is missing."},
-    {"check", "PROJECT.ini [--fit]", 1,
+    {"check", "PROJECT.ini [--fit|--spelling]", 1,
      "Lists the problems of the project's texts, one per line as \"LANGUAGE ID:\n"
      "problem\" (LANGUAGE is the language's File value, * for every language),\n"
      "then a summary line. Exits with 1 when a problem was found.\n"
      "--fit checks the fit boxes of the text folder's FitBoxes.ini instead: every\n"
      "translation that is wider than its box, takes more lines than it holds or\n"
      "uses a character its font lacks, as \"LANGUAGE ID: width W px of B, L lines\n"
-     "of M, missing \"...\"\". Exits with 1 when a text does not fit.",
-     "--fit"},
+     "of M, missing \"...\"\". Exits with 1 when a text does not fit.\n"
+     "--spelling checks the spelling instead, with each language's Hunspell\n"
+     "dictionary (picked by the language's code: en is en_US, fr is fr_FR) and the\n"
+     "words of the text folder's WordList.txt: every misspelled word as\n"
+     "\"LANGUAGE ID: misspelled \"word\"\"; placeholders, backslash sequences and\n"
+     "identifiers are not checked. A language without a dictionary is named and\n"
+     "passed over. Exits with 1 when a word is misspelled.",
+     "--fit --spelling"},
     {"fit", "PROJECT.ini LANG ID", 3,
      "Measures the translation ID of language LANG in its group's fit box: the\n"
      "width of its longest line in pixels, its lines as the game wraps them (at\n"

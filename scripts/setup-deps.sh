@@ -12,6 +12,7 @@ packages=(
   libgettextpo-dev gettext libpugixml-dev translate-toolkit python3-polib
   xdotool imagemagick strace
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core python3-pil
+  libhunspell-dev hunspell-en-us hunspell-fr
 )
 
 missing=()

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -21,6 +22,8 @@
 #include "Common/String/RString.h"
 #include "src/XTexts/XTexts.h"
 
+class BrowserSpelling;
+class SuggestionPanel;
 class XTreeCtrl;
 class wxFileSystemWatcher;
 class wxFileSystemWatcherEvent;
@@ -72,6 +75,12 @@ enum {
     // The notice bar's answers to texts changed on disk.
     ID_TB_MERGE_NOW = 11210,
     ID_TB_MERGE_LATER = 11211,
+    // Ctrl+1 .. Ctrl+3: copy a suggestion from the project into the editor.
+    ID_TB_SUGGESTION_1 = 11220,
+    ID_TB_SUGGESTION_3 = 11222,
+    // The lower editor's spelling menu.
+    ID_TB_ADD_TO_WORD_LIST = 11230,
+    ID_TB_SPELLING_FIRST = 11231,  // + suggestion index
 };
 
 // Group index of the item that holds texts whose group index names no group.
@@ -382,6 +391,49 @@ private:
     int m_markedRefLanguage = -2;
     bool m_titleModified = false;
     bool m_titleSet = false;
+    // ------------------------------------------------------------------------
+
+    // ---- Suggestions from the project (TextBrowserSuggestions.cpp) --------
+public:
+    // Copies the translation of suggestion number (from 0) into the editor,
+    // as one undo step; false when there is no such suggestion.
+    bool ApplySuggestion(size_t number);
+    // The list under the lower editor.
+    SuggestionPanel* m_suggestions = nullptr;
+    // Puts value in the editor and the store as the selected text's
+    // translation in the edit language, as one undo step.
+    void ReplaceTranslationAsOneStep(const std::string& value);
+
+private:
+    void BuildSuggestions();
+    void PlaceSuggestions();
+    // Hook of RefreshTranslatorView: the suggestions of the selected text.
+    void UpdateSuggestions();
+
+    int m_memoryLanguage = -2;   // the language the memory is made of
+    bool m_memoryStale = false;  // texts were added, deleted or reloaded since
+    // What the suggestions shown were found for.
+    const TextEntry* m_suggestedEntry = nullptr;
+    int m_suggestedLanguage = -1;
+    std::string m_suggestedReference;
+    const void* m_suggestedMemory = nullptr;
+    // ------------------------------------------------------------------------
+
+    // ---- Spell checking of the lower editor (TextBrowserSpelling.cpp) -----
+public:
+    // The words underlined in the lower editor now, in order.
+    std::vector<std::string> MisspelledWords() const;
+    // Adds word to the project's word list and takes it as correct; false,
+    // saying why in the status line, when the list could not be written.
+    bool AddToWordList(const std::string& word);
+
+private:
+    void BuildSpelling();
+    // Hook of RefreshTranslatorView: underlines the misspelled words.
+    void UpdateSpelling();
+    void OnEditContextMenu(wxContextMenuEvent& event);
+
+    std::shared_ptr<BrowserSpelling> m_spelling;
     // ------------------------------------------------------------------------
 
     // ---- Texts changed on disk (TextBrowserDisk.cpp) ----------------------

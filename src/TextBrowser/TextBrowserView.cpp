@@ -100,12 +100,17 @@ void TextBrowser::BuildTranslatorView() {
         {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, ID_TB_ZOOM_OUT},
         {wxACCEL_CTRL, '0', ID_TB_ZOOM_RESET},
         {wxACCEL_CTRL, WXK_NUMPAD0, ID_TB_ZOOM_RESET},
+        {wxACCEL_CTRL, '1', ID_TB_SUGGESTION_1},
+        {wxACCEL_CTRL, '2', ID_TB_SUGGESTION_1 + 1},
+        {wxACCEL_CTRL, '3', ID_TB_SUGGESTION_3},
     };
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(keys), keys));
     Bind(wxEVT_MENU, &TextBrowser::OnTranslatorCommand, this, ID_TB_NEXT_TO_TRANSLATE,
          ID_TB_ZOOM_RESET);
     BindKeyboardFlow();
     Bind(wxEVT_IDLE, &TextBrowser::OnTranslatorIdle, this);
+    BuildSuggestions();
+    BuildSpelling();
 }
 
 void TextBrowser::OnTranslatorCommand(wxCommandEvent& event) {
@@ -147,6 +152,7 @@ void TextBrowser::PlaceCounters() {
         return;  // still being built
     PlaceBelow(m_refCounter, m_refText);
     PlaceBelow(m_editCounter, m_editText);
+    PlaceSuggestions();
 }
 
 void TextBrowser::RefreshTranslatorView() {
@@ -164,6 +170,8 @@ void TextBrowser::RefreshTranslatorView() {
     UpdateTabLabels();
     UpdateRangeNotice();
     UpdateProblemNotice();
+    UpdateSuggestions();
+    UpdateSpelling();
 }
 
 // The refused move's reason goes once the text is within its limits again.

@@ -12,6 +12,7 @@
 #include "src/XTexts/FitBoxesFile.h"
 #include "src/XTexts/ReadRefusal.h"
 #include "src/XTexts/StorePaths.h"
+#include "src/XTexts/WordListFile.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ std::string SectionProblem(const char* path, const char* section, const FieldTex
     if (strcasecmp(file, FIT_BOXES_BASE) == 0)
         return std::string(path) + ": [" + section + "] File \"" + file + "\" names the " +
                FIT_BOXES_BASE + ".ini of the fit boxes; give the language another File value";
+    if (strcasecmp(file, WORD_LIST_BASE) == 0 || strcasecmp(file, WORD_LIST_FILE) == 0)
+        return std::string(path) + ": [" + section + "] File \"" + file + "\" names the " +
+               WORD_LIST_FILE + " of the spell checking; give the language another File value";
     return "";
 }
 

@@ -303,6 +303,11 @@ TEST(CliExample, BundledExampleProjectIsSound) {
     ToolRun run = RunTool(examples, {"check", "Demo.ini"});
     EXPECT_EQ(run.exit, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "no problems found in Demo.ini (36 texts, 5 languages)\n");
+    // Spelled right where a dictionary is installed: the studio's name is
+    // in the example's word list.
+    run = RunTool(examples, {"check", "Demo.ini", "--spelling"});
+    EXPECT_EQ(run.exit, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("no misspellings found in Demo.ini"), std::string::npos) << run.out;
 }
 
 }  // namespace

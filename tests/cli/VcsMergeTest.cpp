@@ -408,6 +408,8 @@ TEST_F(VcsMergeTest, SubversionLeavesOtherFilesToTheLineMerge) {
     Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " one");
     WriteProject(one);
     WriteBytes(one + "/notes.ini", "[Texts]\nfirst\nsecond\nthird\n");
+    // The text folder's word list is the team's too, and no file of the store.
+    WriteBytes(one + "/Game/WordList.txt", "Zarnok\nQapla\n");
     Run(one, svn + "add -q Game.ini Game notes.ini && " + svn + "commit -q -m start");
     Run(dir.Path(), svn + "checkout -q " + Quoted(url) + " two");
     std::string setup =
@@ -417,13 +419,16 @@ TEST_F(VcsMergeTest, SubversionLeavesOtherFilesToTheLineMerge) {
               std::string::npos);
 
     WriteBytes(one + "/notes.ini", "[Texts]\nfirst!\nsecond\nthird\n");
+    WriteBytes(one + "/Game/WordList.txt", "Elodra\nZarnok\nQapla\n");
     EditFirst(one);
     Run(one, svn + "commit -q -m first");
     WriteBytes(two + "/notes.ini", "[Texts]\nfirst\nsecond\nthird!\n");
+    WriteBytes(two + "/Game/WordList.txt", "Zarnok\nQapla\nVorn\n");
     EditSecond(two);
     std::string updated = Run(two, svn + "update");
     EXPECT_NE(updated.find("G    notes.ini"), std::string::npos) << updated;
     EXPECT_EQ(ReadBytes(two + "/notes.ini"), "[Texts]\nfirst!\nsecond\nthird!\n");
+    EXPECT_EQ(ReadBytes(two + "/Game/WordList.txt"), "Elodra\nZarnok\nQapla\nVorn\n");
     ExpectBothSides(two);
 }
 
