@@ -7,6 +7,13 @@ std::string FitProject::Open(const std::string& projectPath, const XTexts& store
     std::string problem = ReadFitBoxes(store.GetFolder(), boxes);
     if (!problem.empty())
         return problem;
+    return Use(projectPath, store, boxes);
+}
+
+std::string FitProject::Use(const std::string& projectPath, const XTexts& store,
+                            const std::vector<FitBox>& boxes) {
+    groups.clear();
+    std::string problem;
     std::map<std::string, int32_t> groupIndex;
     int32_t index = 0;
     for (auto* node = store.m_groups.Head(); node; node = node->next, index++)
@@ -25,6 +32,7 @@ std::string FitProject::Open(const std::string& projectPath, const XTexts& store
         }
         GroupFit& fit = groups[group->second];
         fit.box = box;
+        fit.font = font.get();
         fit.measurer = std::make_unique<FitMeasurer>(*font, box);
     }
     return "";
@@ -38,4 +46,9 @@ const FitBox* FitProject::Box(int32_t groupID) const {
 FitMeasurer* FitProject::Measurer(int32_t groupID) {
     auto found = groups.find(groupID);
     return found == groups.end() ? nullptr : found->second.measurer.get();
+}
+
+FitFont* FitProject::Font(int32_t groupID) {
+    auto found = groups.find(groupID);
+    return found == groups.end() ? nullptr : found->second.font;
 }

@@ -1,0 +1,168 @@
+// Fit boxes in a person's hands: the browser shown modally by "Load Project"
+// on a project whose groups have boxes, the translation typed with real keys.
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "src/TextBrowser/FitBar.h"
+#include "src/TextBrowser/FitPreview.h"
+#include "tests/src/TextBrowser/RealInputHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteCrLf(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& line : lines)
+        out << line << "\r\n";
+}
+
+// A bitmap font of the letters and the space only: each letter 8 pixels
+// on, a 6 by 9 block on its page image.
+void WriteLetterFont(const std::string& folder) {
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    wxImage page((int)letters.size() * 8, 12, true);
+    page.InitAlpha();
+    std::vector<std::string> lines = {"info face=\"Letters\" size=12",
+                                      "common lineHeight=12 base=10 scaleW=512 scaleH=12 pages=1",
+                                      "page id=0 file=\"letters_0.png\"",
+                                      "chars count=" + std::to_string(letters.size() + 1),
+                                      "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 "
+                                      "xadvance=8 page=0"};
+    for (size_t i = 0; i < letters.size(); i++) {
+        for (int y = 1; y < 10; y++) {
+            for (int x = 0; x < 6; x++)
+                page.SetAlpha((int)i * 8 + x, y, 255);
+        }
+        lines.push_back("char id=" + std::to_string((int)letters[i]) +
+                        " x=" + std::to_string(i * 8) +
+                        " y=1 width=6 height=9 xoffset=1 yoffset=1 xadvance=8 page=0");
+    }
+    WriteCrLf(folder + "letters.fnt", lines);
+    page.SaveFile(folder + "letters_0.png", wxBITMAP_TYPE_PNG);
+}
+
+class FitByHand : public RealInputTest {
+protected:
+    // Menu: DejaVu Sans at 16 pixels in a box 120 wide, one line. Hud: the
+    // letters font, 200 wide, two lines. Misc: no box.
+    void WriteProject() {
+        project.Write({{"English", "English"}, {"French", "French"}},
+                      {{"Menu", 0, 0}, {"Hud", 0, 0}, {"Misc", 0, 0}},
+                      {{"TXT_START", 0, {"Start", "Start"}},
+                       {"HUD_SCORE", 1, {"Score", "Score"}},
+                       {"MISC_NOTE", 2, {"Note", "Note"}}});
+        std::string fonts = project.folder + "/fonts/";
+        fs::create_directories(fonts);
+        fs::copy_file(DEJAVU_SANS, fonts + "DejaVuSans.ttf");
+        WriteLetterFont(fonts);
+        WriteCrLf(project.TextFolder() + "FitBoxes.ini",
+                  {"[Box_0]", "Group,35=Menu", "Font,35=fonts/DejaVuSans.ttf", "Size,13=16",
+                   "Width,13=120", "Lines,13=1", "", "[Box_1]", "Group,35=Hud",
+                   "Font,35=fonts/letters.fnt", "Size,13=0", "Width,13=200", "Lines,13=2", "",
+                   "[FILE_INFO]", "__rev,13=1", "TargetPlatform,13=5"});
+    }
+
+    std::string Stored(const char* id) const {
+        int language = TextBrowser::SelectedLanguage(browser->m_editNotebook);
+        return browser->FindTextById(id)->texts[(size_t)language].c_str();
+    }
+    FitBar* Bar() const { return browser->GetFitBar(); }
+    wxString Selected() const {
+        wxTreeItemId item = browser->m_tree->GetSelection();
+        return item.IsOk() ? browser->m_tree->GetItemText(item) : wxString();
+    }
+    bool Marked(const wxString& label) const {
+        return browser->m_tree->GetItemTextColour(Item(label)).IsOk();
+    }
+    void Screenshot(const std::string& suffix) {
+        script.Pause(300);
+        Expect("screenshot " + suffix, [suffix]() {
+            wxString shot;
+            // The X server's own picture: the toolkit's screen copy can lag
+            // behind what was drawn last.
+            if (wxGetEnv("SCRIVANE_SCREENSHOT", &shot))
+                wxExecute("import -window root " + shot + "-" + suffix + ".png",
+                          wxEXEC_SYNC | wxEXEC_NODISABLE);
+        });
+    }
+    void TypeAtEnd(const std::string& text) {
+        script.Do("click the editor", [&]() { ClickAt(CentreOnScreen(browser->m_editText)); });
+        Keys("type \"" + text + "\"", [text](wxUIActionSimulator& sim) {
+            sim.Char(WXK_END, wxMOD_CONTROL);
+            sim.Text(text.c_str());
+        });
+    }
+};
+
+TEST_F(FitByHand, TypingPastTheBoxTurnsTheCountersRedAndF8StopsThere) {
+    WriteProject();
+    WaitForBrowser();
+    ClickTool(ID_TB_EXPAND, "Expand");
+    ClickItem("TXT_START");
+    Expect("fits: counters beside the character counter, preview drawn", [&]() {
+        EXPECT_EQ(browser->m_editText->GetValue(), "Start");
+        EXPECT_TRUE(Bar()->GetWidthText().EndsWith(" px / 120 px")) << Bar()->GetWidthText();
+        EXPECT_EQ(Bar()->GetLinesText(), "1 line / max 1");
+        EXPECT_FALSE(Bar()->WidthWarns() || Bar()->LinesWarns());
+        EXPECT_FALSE(Marked("TXT_START"));
+        EXPECT_TRUE(Bar()->Preview()->IsShownOnScreen());
+        EXPECT_TRUE(Bar()->Preview()->GetImage().IsOk());
+    });
+    Screenshot("fits");
+    TypeAtEnd(" the long journey");
+    Expect("wrapped past the box: the lines counter red, the text marked", [&]() {
+        EXPECT_EQ(Stored("TXT_START"), "Start the long journey");
+        EXPECT_TRUE(Bar()->LinesWarns()) << Bar()->GetLinesText();
+        EXPECT_TRUE(Bar()->GetLinesText().StartsWith("2 lines")) << Bar()->GetLinesText();
+        EXPECT_FALSE(Bar()->WidthWarns());
+        EXPECT_TRUE(Marked("TXT_START"));
+        EXPECT_NE(browser->GetNotice().Find("more lines than the fit box holds"), wxNOT_FOUND);
+    });
+    TypeAtEnd("Supercalifragilistic");
+    Expect("a word wider than the box: the width counter red too", [&]() {
+        EXPECT_TRUE(Bar()->WidthWarns()) << Bar()->GetWidthText();
+        EXPECT_TRUE(Bar()->LinesWarns());
+    });
+    Screenshot("overflows");
+
+    // A group without a box shows nothing of it.
+    ClickItem("MISC_NOTE");
+    Expect("no box", [&]() {
+        EXPECT_EQ(Bar()->GetWidthText(), "");
+        EXPECT_EQ(Bar()->GetLinesText(), "");
+        EXPECT_FALSE(Bar()->Preview()->IsShown());
+    });
+    Keys("F8", [](wxUIActionSimulator& sim) { sim.Char(WXK_F8); });
+    Expect("F8 stops at the overflowing text", [&]() { EXPECT_EQ(Selected(), "TXT_START"); });
+
+    // The letters font has no '!' : typed, the text is marked and the notice
+    // names it; F8 from elsewhere stops there.
+    ClickItem("HUD_SCORE");
+    Expect("fits in the bitmap font", [&]() {
+        EXPECT_EQ(Bar()->GetWidthText(), "40 px / 200 px");
+        EXPECT_FALSE(Marked("HUD_SCORE"));
+    });
+    TypeAtEnd("!");
+    Expect("missing glyph marked and named", [&]() {
+        EXPECT_EQ(Stored("HUD_SCORE"), "Score!");
+        EXPECT_TRUE(Marked("HUD_SCORE"));
+        EXPECT_NE(browser->GetNotice().Find("has no \"!\""), wxNOT_FOUND) << browser->GetNotice();
+        EXPECT_FALSE(Bar()->WidthWarns() || Bar()->LinesWarns());
+    });
+    ClickItem("MISC_NOTE");
+    Keys("F8", [](wxUIActionSimulator& sim) { sim.Char(WXK_F8); });
+    // The tree sorts its groups: Hud, Menu, Misc.
+    Expect("F8 stops at the missing glyph first", [&]() { EXPECT_EQ(Selected(), "HUD_SCORE"); });
+    Keys("F8", [](wxUIActionSimulator& sim) { sim.Char(WXK_F8); });
+    Expect("then at the overflowing text", [&]() { EXPECT_EQ(Selected(), "TXT_START"); });
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+}
+
+}  // namespace
