@@ -26,16 +26,21 @@ std::string FitProject::Use(const std::string& projectPath, const XTexts& store,
         uint32_t size = IsBitmapFontPath(path) ? 0 : box.sizePx;
         std::unique_ptr<FitFont>& font = fonts[{path, size}];
         if (!font) {
-            font = OpenFitFont(path, size, &problem);
-            if (!font)
-                return problem;
+            std::string fault;
+            font = OpenFitFont(path, size, &fault);
+            if (!font) {
+                fonts.erase({path, size});  // tried again when the file is mended
+                if (problem.empty())
+                    problem = fault;
+                continue;  // the other boxes still measure
+            }
         }
         GroupFit& fit = groups[group->second];
         fit.box = box;
         fit.font = font.get();
         fit.measurer = std::make_unique<FitMeasurer>(*font, box);
     }
-    return "";
+    return problem;
 }
 
 const FitBox* FitProject::Box(int32_t groupID) const {

@@ -19,7 +19,7 @@ class FitProject {
 public:
     // Reads the store's box file and opens the fonts of the boxes whose group
     // the store has. "" when all could be used, else the first problem,
-    // naming its file.
+    // naming its file (the boxes whose font could be opened are used).
     std::string Open(const std::string& projectPath, const XTexts& store);
     // The same with the boxes given rather than read (boxes being edited).
     std::string Use(const std::string& projectPath, const XTexts& store,

@@ -48,10 +48,7 @@ std::string FitBar::UseBoxes(const std::vector<FitBox>& boxes) {
     if (m_store == nullptr)
         return "";
     m_shownValid = false;
-    std::string problem = m_project.Use(m_projectPath, *m_store, m_boxes);
-    if (!problem.empty())
-        m_project.Use(m_projectPath, *m_store, {});  // a box that cannot be used checks nothing
-    return problem;
+    return m_project.Use(m_projectPath, *m_store, m_boxes);
 }
 
 bool FitBar::Measure(int32_t groupID, const char* text, FitResult* result) {

@@ -1,5 +1,6 @@
 // Fit boxes in a person's hands: the browser shown modally by "Load Project"
 // on a project whose groups have boxes, the translation typed with real keys.
+#include <wx/propgrid/propgrid.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -7,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "src/Fit/FitBoxes.h"
 #include "src/TextBrowser/FitBar.h"
 #include "src/TextBrowser/FitPreview.h"
+#include "src/TextGroupProperty.h"
 #include "tests/src/TextBrowser/RealInputHarness.h"
 
 namespace {
@@ -50,7 +53,7 @@ class FitByHand : public RealInputTest {
 protected:
     // Menu: DejaVu Sans at 16 pixels in a box 120 wide, one line. Hud: the
     // letters font, 200 wide, two lines. Misc: no box.
-    void WriteProject() {
+    void WriteProject(bool withBoxes = true) {
         project.Write({{"English", "English"}, {"French", "French"}},
                       {{"Menu", 0, 0}, {"Hud", 0, 0}, {"Misc", 0, 0}},
                       {{"TXT_START", 0, {"Start", "Start"}},
@@ -60,6 +63,8 @@ protected:
         fs::create_directories(fonts);
         fs::copy_file(DEJAVU_SANS, fonts + "DejaVuSans.ttf");
         WriteLetterFont(fonts);
+        if (!withBoxes)
+            return;
         WriteCrLf(project.TextFolder() + "FitBoxes.ini",
                   {"[Box_0]", "Group,35=Menu", "Font,35=fonts/DejaVuSans.ttf", "Size,13=16",
                    "Width,13=120", "Lines,13=1", "", "[Box_1]", "Group,35=Hud",
@@ -163,6 +168,84 @@ TEST_F(FitByHand, TypingPastTheBoxTurnsTheCountersRedAndF8StopsThere) {
     ClickButton(wxID_OK, 0);
     LoadAndRun();
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+}
+
+TextGroupProperty* PropertyWindowOf(TextBrowser* browser) {
+    for (wxWindow* child : browser->GetChildren()) {
+        if (auto* window = dynamic_cast<TextGroupProperty*>(child))
+            return window;
+    }
+    return nullptr;
+}
+
+// The value cell of a row, scrolled into view first as a person would.
+wxPoint ValueCell(wxPropertyGrid* grid, const char* row) {
+    wxPGProperty* property = grid->GetProperty(row);
+    grid->EnsureVisible(property);
+    wxRect rect = grid->GetPropertyRect(property, property);
+    int x = grid->GetSplitterPosition() + 12;
+    return grid->ClientToScreen(grid->CalcScrolledPosition(wxPoint(x, rect.y + rect.height / 2)));
+}
+
+TEST_F(FitByHand, TheGroupPropertiesRowsMakeABoxThatTheSaveWrites) {
+    WriteProject(false);
+    std::string boxFile = project.TextFolder() + "FitBoxes.ini";
+    TextGroupProperty* properties = nullptr;
+    WaitForBrowser();
+    ClickTool(ID_TB_EXPAND, "Expand");
+    ClickItem("TXT_START");
+    Expect("no box yet", [&]() { EXPECT_EQ(Bar()->GetWidthText(), ""); });
+    ClickItem("Menu", wxMOUSE_BTN_RIGHT);
+    // "New Text", "Rename", "Delete this group", "Property".
+    Keys("choose Property", [](wxUIActionSimulator& sim) {
+        for (int i = 0; i < 4; i++)
+            sim.Char(WXK_DOWN);
+        sim.Char(WXK_RETURN);
+    });
+    script.Add("property window shown", [&]() {
+        properties = PropertyWindowOf(browser);
+        return properties != nullptr && properties->IsShownOnScreen();
+    });
+    script.Pause(300);
+    const std::pair<const char*, const char*> rows[] = {{"Fit Font", "fonts/DejaVuSans.ttf"},
+                                                        {"Fit Font Size", "16"},
+                                                        {"Fit Width", "120"},
+                                                        {"Fit Lines", "1"}};
+    for (const auto& row : rows) {
+        std::string name = row.first, value = row.second;
+        script.Do("click " + name,
+                  [&, name]() { ClickAt(ValueCell(properties->m_grid, name.c_str())); });
+        Keys("type " + value + " and Enter", [value](wxUIActionSimulator& sim) {
+            sim.Char('a', wxMOD_CONTROL);
+            sim.Text(value.c_str());
+            sim.Char(WXK_RETURN);
+        });
+    }
+    Expect("the box measures the group's texts at once, nothing written yet", [&]() {
+        ASSERT_EQ(Bar()->Boxes().size(), 1u);
+        const FitBox& box = Bar()->Boxes()[0];
+        EXPECT_EQ(box.group, "Menu");
+        EXPECT_EQ(box.font, "fonts/DejaVuSans.ttf");
+        EXPECT_EQ(box.sizePx, 16u);
+        EXPECT_EQ(box.widthPx, 120u);
+        EXPECT_EQ(box.maxLines, 1u);
+        EXPECT_TRUE(browser->m_modified);
+        EXPECT_FALSE(ProjectFixture::Exists(boxFile));
+        EXPECT_EQ(properties->GetError(), "");
+    });
+    Screenshot("properties");
+    ClickItem("TXT_START");
+    Expect("measured", [&]() { EXPECT_EQ(Bar()->GetLinesText(), "1 line / max 1"); });
+    ClickTool(ID_TB_SAVE, "Save");
+    script.Add("saved", [&]() { return !browser->m_modified; });
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+
+    EXPECT_EQ(
+        ProjectFixture::ReadFile(boxFile),
+        "[Box_0]\r\nGroup,35=Menu\r\nFont,35=fonts/DejaVuSans.ttf\r\nSize,13=16\r\n"
+        "Width,13=120\r\nLines,13=1\r\n\r\n[FILE_INFO]\r\n__rev,13=1\r\nTargetPlatform,13=5\r\n");
 }
 
 }  // namespace
