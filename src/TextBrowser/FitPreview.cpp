@@ -45,14 +45,15 @@ void DrawGlyph(wxImage& image, const FitGlyphImage& glyph, int penX, int baselin
     }
 }
 
-void DrawOutline(wxImage& image, int left, int top, int right, int bottom) {
+void DrawBox(wxImage& image, int left, int top, int right, int bottom,
+             const unsigned char* colour) {
     for (int x = left; x <= right; x++) {
-        Blend(image, x, top, kOutline, 255);
-        Blend(image, x, bottom, kOutline, 255);
+        Blend(image, x, top, colour, 255);
+        Blend(image, x, bottom, colour, 255);
     }
     for (int y = top; y <= bottom; y++) {
-        Blend(image, left, y, kOutline, 255);
-        Blend(image, right, y, kOutline, 255);
+        Blend(image, left, y, colour, 255);
+        Blend(image, right, y, colour, 255);
     }
 }
 
@@ -65,6 +66,13 @@ bool ReadPageWithWx(const std::string& path, FitGlyphImage& page) {
     page.coverage.resize((size_t)page.width * (size_t)page.height);
     const unsigned char* rgb = image.GetData();
     const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    // Glyphs are in the alpha channel, unless it is the same everywhere (a
+    // page of white glyphs on black, saved opaque): then in the brightness.
+    if (alpha != nullptr) {
+        auto [least, most] = std::minmax_element(alpha, alpha + page.coverage.size());
+        if (*least == *most)
+            alpha = nullptr;
+    }
     for (size_t i = 0; i < page.coverage.size(); i++) {
         page.coverage[i] =
             alpha != nullptr
@@ -95,8 +103,8 @@ wxImage DrawFitPreview(FitFont& font, const FitBox& box, const FitMeasurer& meas
 
     wxImage image(width, height, false);
     image.SetRGB(wxRect(0, 0, width, height), kPaper[0], kPaper[1], kPaper[2]);
-    DrawOutline(image, kMargin - 1, kMargin - 1, kMargin + boxWidth,
-                kMargin + (int)std::min(boxLines, kMaxLines) * lineHeight);
+    DrawBox(image, kMargin - 1, kMargin - 1, kMargin + boxWidth,
+            kMargin + (int)std::min(boxLines, kMaxLines) * lineHeight, kOutline);
 
     std::vector<uint32_t> chars;
     std::vector<FitPlacedGlyph> glyphs;
@@ -109,13 +117,17 @@ wxImage DrawFitPreview(FitFont& font, const FitBox& box, const FitMeasurer& meas
         bool lineOverflows = box.maxLines != 0 && index >= box.maxLines;
         int baseline = kMargin + (int)index * lineHeight + ascent;
         for (size_t g = 0; g < glyphs.size(); g++) {
-            if (glyphs[g].image == nullptr)
-                continue;
             // A glyph is outside the box when its advance ends beyond it.
             int64_t end = g + 1 < glyphs.size() ? glyphs[g + 1].x : line.width;
             bool overflows = lineOverflows || (limit != 0 && end > limit);
-            DrawGlyph(image, *glyphs[g].image, kMargin + Pixels(glyphs[g].x),
-                      baseline - Pixels(glyphs[g].y), overflows ? kOverflow : kInk);
+            int penX = kMargin + Pixels(glyphs[g].x);
+            bool missing = !font.HasChar(chars[glyphs[g].charIndex]);
+            if (glyphs[g].image != nullptr)
+                DrawGlyph(image, *glyphs[g].image, penX, baseline - Pixels(glyphs[g].y),
+                          overflows || missing ? kOverflow : kInk);
+            else if (missing)  // a red box where the font has nothing to draw
+                DrawBox(image, penX, baseline - std::max(2, ascent * 3 / 4), penX + 4, baseline,
+                        kOverflow);
         }
     }
     return image;

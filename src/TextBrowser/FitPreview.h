@@ -1,7 +1,8 @@
 // The preview of a translation in its fit box: the text drawn with the game's
 // own font (FreeType's pictures of an outline font's glyphs, or the BMFont
 // page images), wrapped as the measurer wrapped it, at one screen pixel per
-// game pixel, with the box's outline and what overflows it in red.
+// game pixel, with the box's outline and what overflows it in red, as are
+// the characters the font lacks (a red box where it has no glyph at all).
 #pragma once
 
 #include <wx/bitmap.h>

@@ -12,42 +12,12 @@
 #include "src/TextBrowser/FitBar.h"
 #include "src/TextBrowser/FitPreview.h"
 #include "src/TextGroupProperty.h"
+#include "tests/src/TextBrowser/FitFixture.h"
 #include "tests/src/TextBrowser/RealInputHarness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteCrLf(const std::string& path, const std::vector<std::string>& lines) {
-    std::ofstream out(path, std::ios::binary);
-    for (const std::string& line : lines)
-        out << line << "\r\n";
-}
-
-// A bitmap font of the letters and the space only: each letter 8 pixels
-// on, a 6 by 9 block on its page image.
-void WriteLetterFont(const std::string& folder) {
-    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    wxImage page((int)letters.size() * 8, 12, true);
-    page.InitAlpha();
-    std::vector<std::string> lines = {"info face=\"Letters\" size=12",
-                                      "common lineHeight=12 base=10 scaleW=512 scaleH=12 pages=1",
-                                      "page id=0 file=\"letters_0.png\"",
-                                      "chars count=" + std::to_string(letters.size() + 1),
-                                      "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 "
-                                      "xadvance=8 page=0"};
-    for (size_t i = 0; i < letters.size(); i++) {
-        for (int y = 1; y < 10; y++) {
-            for (int x = 0; x < 6; x++)
-                page.SetAlpha((int)i * 8 + x, y, 255);
-        }
-        lines.push_back("char id=" + std::to_string((int)letters[i]) +
-                        " x=" + std::to_string(i * 8) +
-                        " y=1 width=6 height=9 xoffset=1 yoffset=1 xadvance=8 page=0");
-    }
-    WriteCrLf(folder + "letters.fnt", lines);
-    page.SaveFile(folder + "letters_0.png", wxBITMAP_TYPE_PNG);
-}
 
 class FitByHand : public RealInputTest {
 protected:
@@ -159,6 +129,7 @@ TEST_F(FitByHand, TypingPastTheBoxTurnsTheCountersRedAndF8StopsThere) {
         EXPECT_NE(browser->GetNotice().Find("has no \"!\""), wxNOT_FOUND) << browser->GetNotice();
         EXPECT_FALSE(Bar()->WidthWarns() || Bar()->LinesWarns());
     });
+    Screenshot("bitmap-font");
     ClickItem("MISC_NOTE");
     Keys("F8", [](wxUIActionSimulator& sim) { sim.Char(WXK_F8); });
     // The tree sorts its groups: Hud, Menu, Misc.
