@@ -399,6 +399,8 @@ private:
     void OpenFitBoxes();
     // Groups were added, deleted or reloaded: the boxes follow their group by name.
     void FitGroupsChanged();
+    // A group's box follows it when it is renamed.
+    void FitGroupRenamed(const std::string& before, const std::string& now);
     void UpdateFit();
     // Does the translation overflow its group's box or use a character the
     // box's font lacks? The warning says which characters are missing.

@@ -40,6 +40,21 @@ void TextBrowser::FitGroupsChanged() {
         m_fitBar->GroupsChanged();
 }
 
+void TextBrowser::FitGroupRenamed(const std::string& before, const std::string& now) {
+    if (m_fitBar == nullptr)
+        return;
+    std::vector<FitBox> boxes = m_fitBar->Boxes();
+    bool follows = false;
+    for (FitBox& box : boxes) {
+        if (box.group == before) {
+            box.group = now;
+            follows = true;
+        }
+    }
+    if (follows)
+        FitBoxesChanged(boxes);
+}
+
 void TextBrowser::FitBoxesChanged(const std::vector<FitBox>& boxes) {
     if (m_fitBar == nullptr)
         return;

@@ -209,13 +209,31 @@ TEST_F(FitByHand, TheGroupPropertiesRowsMakeABoxThatTheSaveWrites) {
     Expect("measured", [&]() { EXPECT_EQ(Bar()->GetLinesText(), "1 line / max 1"); });
     ClickTool(ID_TB_SAVE, "Save");
     script.Add("saved", [&]() { return !browser->m_modified; });
+    Expect("written", [&]() {
+        EXPECT_NE(ProjectFixture::ReadFile(boxFile).find("Group,35=Menu\r\n"), std::string::npos);
+    });
+
+    // Renamed with F2, the group keeps its box, which OK then saves.
+    ClickItem("Menu");
+    Keys("F2, Title, Enter", [](wxUIActionSimulator& sim) {
+        sim.Char(WXK_F2);
+        sim.Text("Title");
+        sim.Char(WXK_RETURN);
+    });
+    Expect("the box follows its group", [&]() {
+        ASSERT_EQ(Bar()->Boxes().size(), 1u);
+        EXPECT_EQ(Bar()->Boxes()[0].group, "Title");
+        EXPECT_TRUE(browser->m_modified);
+    });
+    ClickItem("TXT_START");
+    Expect("still measured", [&]() { EXPECT_EQ(Bar()->GetLinesText(), "1 line / max 1"); });
     ClickButton(wxID_OK, 0);
     LoadAndRun();
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
 
     EXPECT_EQ(
         ProjectFixture::ReadFile(boxFile),
-        "[Box_0]\r\nGroup,35=Menu\r\nFont,35=fonts/DejaVuSans.ttf\r\nSize,13=16\r\n"
+        "[Box_0]\r\nGroup,35=Title\r\nFont,35=fonts/DejaVuSans.ttf\r\nSize,13=16\r\n"
         "Width,13=120\r\nLines,13=1\r\n\r\n[FILE_INFO]\r\n__rev,13=1\r\nTargetPlatform,13=5\r\n");
 }
 
