@@ -197,7 +197,7 @@ void Run(int n, const std::string& root) {
     browser->SetSize(0, 0, 880, 700);
     browser->Show();
     Settle(browser);
-    std::printf("%-40s %7d | %8.1f ms\n", "browser open, every text measured", n,
+    std::printf("%-40s %7d | %8.1f ms\n", "browser open (a box on all groups but one)", n,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened)
                     .count());
     std::fflush(stdout);
