@@ -9,6 +9,7 @@
 
 #include "cli/Cli.h"
 #include "cli/Console.h"
+#include "cli/PlainTextFiles.h"
 #include "cli/ProjectMembership.h"
 #include "src/XTexts/FolderFile.h"
 #include "src/XTexts/MergeFiles.h"
@@ -93,8 +94,11 @@ int RunSystemDiff3(const std::vector<std::string>& args) {
     return Unusable("diff3 could not be started");
 }
 
+// name: the file's name in the project, which tells a plain text file.
 std::string Diff(const std::string& oldPath, const std::string& newPath,
-                 std::vector<std::string>& lines) {
+                 std::vector<std::string>& lines, const std::string& name) {
+    if (IsPlainTextFile(name))
+        return DiffPlainText(oldPath, newPath, lines);
     std::vector<FolderFile> files;
     std::string reason = ReadAll({oldPath, newPath}, files);
     return reason.empty() ? DiffFolderFiles(files[0], files[1], lines) : reason;
@@ -132,7 +136,7 @@ int DiffTextFolders(const std::string& oldFolder, const std::string& newFolder) 
         std::error_code error;
         std::vector<std::string> lines;
         std::string reason = Diff(fs::exists(before, error) ? before : "/dev/null",
-                                  fs::exists(after, error) ? after : "/dev/null", lines);
+                                  fs::exists(after, error) ? after : "/dev/null", lines, name);
         if (!reason.empty())
             return Unusable(reason);
         if (!lines.empty())
@@ -147,11 +151,14 @@ int DiffTextFolders(const std::string& oldFolder, const std::string& newFolder) 
 
 int CommandMergeFile(const std::string& base, const std::string& ours, const std::string& theirs,
                      const std::string& output, const std::string& name) {
+    std::string named = name.empty() ? ours : name;
+    if (IsPlainTextFile(named))
+        return MergePlainText(base, ours, theirs, output, named);
     std::vector<FolderFile> files;
     std::string reason = ReadAll({base, ours, theirs}, files, true);
     if (!reason.empty())
         return Unusable(reason);
-    return Merge(files, output, name.empty() ? ours : name);
+    return Merge(files, output, named);
 }
 
 int CommandDiff(const std::string& oldPath, const std::string& newPath) {
@@ -162,7 +169,8 @@ int CommandDiff(const std::string& oldPath, const std::string& newPath) {
     if (oldFolder)
         return DiffTextFolders(oldPath, newPath);
     std::vector<std::string> lines;
-    std::string reason = Diff(oldPath, newPath, lines);
+    std::string reason =
+        Diff(oldPath, newPath, lines, IsPlainTextFile(oldPath) ? oldPath : newPath);
     if (!reason.empty())
         return Unusable(reason);
     PrintLines(lines);
@@ -171,7 +179,7 @@ int CommandDiff(const std::string& oldPath, const std::string& newPath) {
 
 int CommandGitDiff(const std::vector<std::string>& operands) {
     std::vector<std::string> lines;
-    std::string reason = Diff(operands[1], operands[4], lines);
+    std::string reason = Diff(operands[1], operands[4], lines, operands[0]);
     if (!reason.empty())
         return Unusable(reason);
     std::printf("%s\n", ToTerminal(operands[0]).c_str());

@@ -47,6 +47,7 @@ wxBEGIN_EVENT_TABLE(TextGroupProperty, wxDialog) wxEND_EVENT_TABLE()
     m_grid->Bind(wxEVT_PG_CHANGED, &TextGroupProperty::OnPropertyChanged, this);
     m_grid->Append(new wxUIntProperty(kMinRow, kMinRow, wxULongLong(0)));
     m_grid->Append(new wxUIntProperty(kMaxRow, kMaxRow, wxULongLong(UINT32_MAX)));
+    AddFitRows();
     m_grid->Disable();  // until a group is loaded
     sizer->Add(m_grid, 1, wxEXPAND);
     // Why a typed value was not taken, in the window rather than in a box.
@@ -135,6 +136,7 @@ void TextGroupProperty::OnTreeSelChanged(wxTreeEvent& event) {
     m_groupItem = item;
     SetRow(kMinRow, m_group->min);
     SetRow(kMaxRow, m_group->max);
+    LoadFitRows();
     m_grid->ClearModifiedStatus();
     m_grid->Enable();
 }
@@ -151,7 +153,7 @@ uint32_t AsLimit(wxULongLong_t typed) {
 
 void TextGroupProperty::OnPropertyChanging(wxPropertyGridEvent& event) {
     wxPGProperty* property = event.GetProperty();
-    if (m_group == nullptr || property == nullptr)
+    if (m_group == nullptr || property == nullptr || IsFitRow(property->GetName()))
         return;
     wxVariant value = event.GetValue();
     uint32_t typed = AsLimit(value.GetULongLong().GetValue());
@@ -171,6 +173,10 @@ void TextGroupProperty::OnPropertyChanged(wxPropertyGridEvent& event) {
     wxPGProperty* property = event.GetProperty();
     if (m_group == nullptr || property == nullptr)
         return;
+    if (IsFitRow(property->GetName())) {
+        FitRowChanged();
+        return;
+    }
     wxULongLong_t typed = m_grid->GetPropertyValueAsULongLong(property);
     uint32_t value = AsLimit(typed);
     wxString name = property->GetName();

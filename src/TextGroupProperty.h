@@ -53,6 +53,11 @@ private:
     void ShowError(const wxString& text);
     void OnKey(wxKeyEvent& event);
     void OnActivate(wxActivateEvent& event);
+    // The fit box rows below the limits (TextGroupPropertyFit.cpp).
+    static bool IsFitRow(const wxString& name);
+    void AddFitRows();
+    void LoadFitRows();
+    void FitRowChanged();
 
     wxStaticText* m_error = nullptr;  // why the last typed value was refused
 

@@ -1,7 +1,8 @@
 // Bitmap fonts in the BMFont text form (".fnt"): "char id=.. xadvance=.."
 // lines give each character's advance, "kerning first=.. second=.. amount=.."
-// lines the pairs. Ids are code points. The page images hold the pictures
-// only, which measuring does not need.
+// lines the pairs, "common lineHeight=.. base=.." the line, "page id=..
+// file=.." the page images (beside the .fnt) that hold the pictures, read
+// only when a text is drawn. Ids are code points.
 #pragma once
 
 #include "src/Fit/FitFont.h"

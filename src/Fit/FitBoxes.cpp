@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <set>
 
 #include "Common/File/RDb.h"
@@ -56,6 +59,29 @@ std::string ReadFitBoxes(const std::string& textFolder, std::vector<FitBox>& box
             return BoxProblem(path, section, "is a second box of group \"" + box.group + "\"");
         boxes.push_back(box);
     }
+    return "";
+}
+
+std::string WriteFitBoxes(const std::string& textFolder, const std::vector<FitBox>& boxes) {
+    std::string path = FitBoxesPath(textFolder);
+    if (boxes.empty()) {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+        return error ? path + ": could not be removed" : "";
+    }
+    RDb db;
+    for (size_t i = 0; i < boxes.size(); i++) {
+        std::string section = "Box_" + std::to_string(i);
+        const FitBox& box = boxes[i];
+        db.SetString("Group", box.group.c_str(), section.c_str());
+        db.SetString("Font", box.font.c_str(), section.c_str());
+        db.SetS32("Size", (int32_t)std::min<uint32_t>(box.sizePx, INT32_MAX), section.c_str());
+        db.SetS32("Width", (int32_t)std::min<uint32_t>(box.widthPx, INT32_MAX), section.c_str());
+        db.SetS32("Lines", (int32_t)std::min<uint32_t>(box.maxLines, INT32_MAX), section.c_str());
+    }
+    std::string base = textFolder + FIT_BOXES_BASE;
+    if (db.Write(base.c_str(), RDB_INI) == 0)
+        return path + ": could not be written";
     return "";
 }
 

@@ -34,6 +34,12 @@ std::string FitBoxesPath(const std::string& textFolder);
 // font without size, a group with two boxes.
 std::string ReadFitBoxes(const std::string& textFolder, std::vector<FitBox>& boxes);
 
+// Writes the boxes into the text folder's box file, replacing it whole (a
+// failed write leaves the old one); no boxes: the file is removed, so that a
+// project without boxes has no such file. "" when done, else one line naming
+// the file.
+std::string WriteFitBoxes(const std::string& textFolder, const std::vector<FitBox>& boxes);
+
 // The font file of a box: its path taken from the project file's folder
 // unless it is absolute.
 std::string FitFontPath(const std::string& projectPath, const FitBox& box);

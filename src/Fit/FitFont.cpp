@@ -6,6 +6,20 @@
 #include "src/Fit/FitBoxes.h"
 #include "src/Fit/OutlineFont.h"
 
+namespace {
+
+FitPageReader g_pageReader = nullptr;
+
+}  // namespace
+
+void SetFitPageReader(FitPageReader reader) {
+    g_pageReader = reader;
+}
+
+FitPageReader GetFitPageReader() {
+    return g_pageReader;
+}
+
 std::unique_ptr<FitFont> OpenFitFont(const std::string& path, uint32_t sizePx,
                                      std::string* problem) {
     // A FIFO or device would block the reader, a folder fails obscurely.

@@ -7,6 +7,13 @@ std::string FitProject::Open(const std::string& projectPath, const XTexts& store
     std::string problem = ReadFitBoxes(store.GetFolder(), boxes);
     if (!problem.empty())
         return problem;
+    return Use(projectPath, store, boxes);
+}
+
+std::string FitProject::Use(const std::string& projectPath, const XTexts& store,
+                            const std::vector<FitBox>& boxes) {
+    groups.clear();
+    std::string problem;
     std::map<std::string, int32_t> groupIndex;
     int32_t index = 0;
     for (auto* node = store.m_groups.Head(); node; node = node->next, index++)
@@ -19,15 +26,21 @@ std::string FitProject::Open(const std::string& projectPath, const XTexts& store
         uint32_t size = IsBitmapFontPath(path) ? 0 : box.sizePx;
         std::unique_ptr<FitFont>& font = fonts[{path, size}];
         if (!font) {
-            font = OpenFitFont(path, size, &problem);
-            if (!font)
-                return problem;
+            std::string fault;
+            font = OpenFitFont(path, size, &fault);
+            if (!font) {
+                fonts.erase({path, size});  // tried again when the file is mended
+                if (problem.empty())
+                    problem = fault;
+                continue;  // the other boxes still measure
+            }
         }
         GroupFit& fit = groups[group->second];
         fit.box = box;
+        fit.font = font.get();
         fit.measurer = std::make_unique<FitMeasurer>(*font, box);
     }
-    return "";
+    return problem;
 }
 
 const FitBox* FitProject::Box(int32_t groupID) const {
@@ -38,4 +51,9 @@ const FitBox* FitProject::Box(int32_t groupID) const {
 FitMeasurer* FitProject::Measurer(int32_t groupID) {
     auto found = groups.find(groupID);
     return found == groups.end() ? nullptr : found->second.measurer.get();
+}
+
+FitFont* FitProject::Font(int32_t groupID) {
+    auto found = groups.find(groupID);
+    return found == groups.end() ? nullptr : found->second.font;
 }

@@ -19,18 +19,24 @@ class FitProject {
 public:
     // Reads the store's box file and opens the fonts of the boxes whose group
     // the store has. "" when all could be used, else the first problem,
-    // naming its file.
+    // naming its file (the boxes whose font could be opened are used).
     std::string Open(const std::string& projectPath, const XTexts& store);
+    // The same with the boxes given rather than read (boxes being edited).
+    std::string Use(const std::string& projectPath, const XTexts& store,
+                    const std::vector<FitBox>& boxes);
 
     // The box of the group at that index, or null when it has none.
     const FitBox* Box(int32_t groupID) const;
     // Its measurer, or null when the group has no box.
     FitMeasurer* Measurer(int32_t groupID);
+    // Its font, or null when the group has no box.
+    FitFont* Font(int32_t groupID);
     bool Empty() const { return groups.empty(); }
 
 private:
     struct GroupFit {
         FitBox box;
+        FitFont* font = nullptr;
         std::unique_ptr<FitMeasurer> measurer;
     };
     std::map<std::pair<std::string, uint32_t>, std::unique_ptr<FitFont>> fonts;

@@ -6,6 +6,8 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -77,6 +79,43 @@ public:
         return FT_Get_Char_Index(face, codePoint) != 0;
     }
 
+    int64_t LineHeight() const override { return face->size->metrics.height; }
+    int64_t Ascent() const override { return face->size->metrics.ascender; }
+
+    // The same words and spaces as Measure, so that the glyphs end where the
+    // measured pen does; a word is shaped again here, as drawing is for the
+    // one text shown.
+    void Place(const uint32_t* chars, size_t count, std::vector<FitPlacedGlyph>& glyphs) override {
+        glyphs.clear();
+        int64_t pen = 0;
+        size_t i = 0;
+        while (i < count) {
+            if (chars[i] == ' ') {
+                pen += SpaceAdvance();
+                i++;
+                continue;
+            }
+            size_t end = i;
+            while (end < count && chars[end] != ' ')
+                end++;
+            ShapeWord(chars + i, end - i);
+            unsigned glyphCount = 0;
+            const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &glyphCount);
+            const hb_glyph_position_t* positions =
+                hb_buffer_get_glyph_positions(buffer, &glyphCount);
+            for (unsigned g = 0; g < glyphCount; g++) {
+                FitPlacedGlyph glyph;
+                glyph.charIndex = i + infos[g].cluster;
+                glyph.x = pen + positions[g].x_offset;
+                glyph.y = positions[g].y_offset;
+                glyph.image = Image(infos[g].codepoint);
+                glyphs.push_back(glyph);
+                pen += positions[g].x_advance;
+            }
+            i = end;
+        }
+    }
+
 private:
     // Pen positions after each character of the word, shaped alone.
     const std::vector<int32_t>& ShapedWord(const uint32_t* chars, size_t count) {
@@ -101,11 +140,38 @@ private:
         return spaceAdvance;
     }
 
-    void Shape(const uint32_t* chars, size_t count, std::vector<int32_t>& pens) {
+    void ShapeWord(const uint32_t* chars, size_t count) {
         hb_buffer_clear_contents(buffer);
         hb_buffer_add_utf32(buffer, chars, (int)count, 0, (int)count);
         hb_buffer_guess_segment_properties(buffer);
         hb_shape(font, buffer, nullptr, 0);
+    }
+
+    // The glyph's picture as FreeType renders it at the face's size, kept.
+    const FitGlyphImage* Image(uint32_t glyphIndex) {
+        auto cached = images.find(glyphIndex);
+        if (cached != images.end())
+            return cached->second.coverage.empty() ? nullptr : &cached->second;
+        FitGlyphImage& image = images[glyphIndex];
+        if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+            return nullptr;
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0)
+            return nullptr;
+        image.left = face->glyph->bitmap_left;
+        image.top = face->glyph->bitmap_top;
+        image.width = (int)bitmap.width;
+        image.height = (int)bitmap.rows;
+        image.coverage.resize((size_t)image.width * (size_t)image.height);
+        for (int row = 0; row < image.height; row++) {
+            const unsigned char* from = bitmap.buffer + (ptrdiff_t)row * bitmap.pitch;
+            std::copy(from, from + image.width, &image.coverage[(size_t)row * (size_t)image.width]);
+        }
+        return &image;
+    }
+
+    void Shape(const uint32_t* chars, size_t count, std::vector<int32_t>& pens) {
+        ShapeWord(chars, count);
         unsigned glyphCount = 0;
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &glyphCount);
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &glyphCount);
@@ -127,6 +193,7 @@ private:
     std::u32string wordKey;
     std::unordered_map<std::u32string, std::vector<int32_t>> words;
     int32_t spaceAdvance = -1;
+    std::unordered_map<uint32_t, FitGlyphImage> images;  // by glyph index
 };
 
 }  // namespace

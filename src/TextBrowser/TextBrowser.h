@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "Common/String/RString.h"
+#include "src/Fit/FitBoxes.h"
 #include "src/XTexts/XTexts.h"
 
 class BrowserSpelling;
 class SuggestionPanel;
+class FitBar;
 class XTreeCtrl;
 class wxFileSystemWatcher;
 class wxFileSystemWatcherEvent;
@@ -434,6 +436,32 @@ private:
     void OnEditContextMenu(wxContextMenuEvent& event);
 
     std::shared_ptr<BrowserSpelling> m_spelling;
+
+    // ---- Fit boxes (TextBrowserFit.cpp) ------------------------------------
+public:
+    // The fit counters and preview below the edited translation, with the
+    // project's boxes; null until the view is built.
+    FitBar* GetFitBar() const { return m_fitBar; }
+    // The boxes were edited (the group properties window): the counters,
+    // the preview and every mark follow, and the next save writes them.
+    void FitBoxesChanged(const std::vector<FitBox>& boxes);
+
+private:
+    void OpenFitBoxes();
+    // Groups were added, deleted or reloaded: the boxes follow their group by name.
+    void FitGroupsChanged();
+    // A group's box follows it when it is renamed.
+    void FitGroupRenamed(const std::string& before, const std::string& now);
+    void UpdateFit();
+    // Does the translation overflow its group's box or use a character the
+    // box's font lacks? The warning says which characters are missing.
+    bool FitNeedsWork(const TextEntry& entry, int language) const;
+    void AddFitWarnings(const TextEntry& entry, int language,
+                        std::vector<std::string>& warnings) const;
+    // Writes the edited boxes; false (the user told) when they could not be.
+    bool SaveFitBoxes();
+
+    FitBar* m_fitBar = nullptr;
     // ------------------------------------------------------------------------
 
     // ---- Texts changed on disk (TextBrowserDisk.cpp) ----------------------

@@ -199,7 +199,9 @@ void TextBrowser::AcceptGroupName(const wxTreeItemId& item, const std::string& n
     TextGroup* group = ref != nullptr ? GetGroup(ref->group) : nullptr;
     if (group == nullptr)
         return;
+    std::string before = group->name.c_str();
     group->name = name.c_str();
+    FitGroupRenamed(before, name);
     m_tree->SetItemText(item, Cp1252ToWx(name.c_str()));
 }
 

@@ -37,6 +37,8 @@ bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language) const {
     // A header line that will not compile is work left too, in every language.
     if (!HeaderIdentifierProblem(entry.id.c_str()).empty())
         return true;
+    if (FitNeedsWork(entry, language))
+        return true;
     const char* referenceText = TranslationOf(&entry, ReferenceLanguage(language));
     return MayHaveWarning(text, length, referenceText) &&
            !TranslationWarnings(text, referenceText, "").empty();
@@ -50,6 +52,7 @@ int TextBrowser::ReferenceLanguage(int language) const {
 }
 
 void TextBrowser::RefreshProgress(bool markItems) {
+    FitGroupsChanged();
     int languages = GetLanguageCount();
     m_translatedCount.assign((size_t)(languages > 0 ? languages : 0), 0);
     m_textCount = 0;

@@ -23,7 +23,7 @@ bool TextBrowser::SaveStore(wxString* merged) {
     RString failed;
     if (m_store->Save(&failed)) {
         m_store->m_disk.RememberSaved(*m_store);
-        return true;
+        return SaveFitBoxes();
     }
     // Refused before any file was touched: the user can mend it (rename the
     // identifier) and save again.
@@ -45,6 +45,7 @@ void TextBrowser::ReloadStore() {
     ForgetEditHistory();  // the entries it names are about to go
     m_store->Load(1);
     InvalidateTextIndex();
+    OpenFitBoxes();
     // Files damaged since the project was opened are read only in part: the
     // user must know before a save writes that part back.
     const char* problem = m_store->LoadProblem();

@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "src/TextBrowser/FitBar.h"
 #include "src/TextBrowser/StoreAccess.h"
 #include "src/TextBrowser/SuggestionPanel.h"
 #include "src/TextBrowser/TextBrowser.h"
@@ -52,7 +53,9 @@ void TextBrowser::PlaceSuggestions() {
             m_suggestions->GetContainingSizer()->Detach(m_suggestions);
         m_suggestions->Reparent(page);
     }
-    wxSizerItem* counter = sizer->GetItem(m_editCounter);
+    // The counter sits in the fit bar, which sits below the editor.
+    wxSizerItem* counter =
+        sizer->GetItem(m_fitBar != nullptr ? (wxWindow*)m_fitBar : m_editCounter);
     wxSizerItem* panel = sizer->GetItem(m_suggestions);
     size_t last = sizer->GetItemCount() - 1;
     if (panel != nullptr && sizer->GetItem(last) == panel && counter != nullptr)

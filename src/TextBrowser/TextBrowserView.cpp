@@ -12,6 +12,7 @@
 
 #include "src/Encoding.h"
 #include "src/ReadableColour.h"
+#include "src/TextBrowser/FitBar.h"
 #include "src/TextBrowser/StoreAccess.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/XTexts/LanguageList.h"
@@ -38,7 +39,7 @@ bool InRange(size_t length, const TextGroup* group) {
 }
 
 // Keeps counter right below control, on whichever page the control is.
-void PlaceBelow(wxStaticText* counter, wxTextCtrl* control) {
+void PlaceBelow(wxWindow* counter, wxTextCtrl* control) {
     wxWindow* page = control->GetParent();
     if (counter->GetParent() != page) {
         if (counter->GetContainingSizer() != nullptr)
@@ -68,15 +69,19 @@ void PlaceBelow(wxStaticText* counter, wxTextCtrl* control) {
 }  // namespace
 
 void TextBrowser::BuildTranslatorView() {
-    for (wxStaticText** counter : {&m_refCounter, &m_editCounter}) {
-        wxTextCtrl* control = counter == &m_refCounter ? m_refText : m_editText;
-        *counter = new wxStaticText(control->GetParent(), wxID_ANY, "", wxDefaultPosition,
-                                    wxDefaultSize, wxST_NO_AUTORESIZE, "counter");
-    }
-    PlaceCounters();
     m_counterColour = GetForegroundColour();
     m_warnColour = ReadableRedOnWindow();
     m_markColour = ReadableRed();
+    // The edited text's counter shares its row with the fit counters.
+    m_fitBar = new FitBar(m_editText->GetParent(), m_counterColour, m_warnColour);
+    for (wxStaticText** counter : {&m_refCounter, &m_editCounter}) {
+        wxWindow* parent = counter == &m_refCounter ? m_refText->GetParent() : m_fitBar;
+        *counter = new wxStaticText(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                    wxST_NO_AUTORESIZE, "counter");
+    }
+    m_fitBar->SetCounter(m_editCounter);
+    OpenFitBoxes();
+    PlaceCounters();
 
     // Keys rather than tools: the toolbar keeps the tools it always had. The
     // tooltips of the tools name the keys that do the same.
@@ -151,7 +156,7 @@ void TextBrowser::PlaceCounters() {
     if (m_refCounter == nullptr)
         return;  // still being built
     PlaceBelow(m_refCounter, m_refText);
-    PlaceBelow(m_editCounter, m_editText);
+    PlaceBelow(m_fitBar, m_editText);
     PlaceSuggestions();
 }
 
@@ -205,6 +210,8 @@ void TextBrowser::GroupLimitsChanged() {
 }
 
 void TextBrowser::UpdateCounter(wxStaticText* counter, wxTextCtrl* control) {
+    if (counter == m_editCounter)
+        UpdateFit();
     TextItemRef* ref = GetSelectedRef();
     wxString text;
     bool inRange = true;
@@ -246,6 +253,7 @@ void TextBrowser::UpdateProblemNotice() {
         std::string idProblem = HeaderIdentifierProblem(ref->text->id.c_str());
         if (!idProblem.empty())
             warnings.insert(warnings.begin(), idProblem);
+        AddFitWarnings(*ref->text, language, warnings);
     }
     if (warnings.empty()) {
         // Only a warning of this view is taken away; other notices stay.

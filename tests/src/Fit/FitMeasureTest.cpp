@@ -178,6 +178,11 @@ public:
         }
     }
     bool HasChar(uint32_t codePoint) const override { return codePoint != '#'; }
+    int64_t LineHeight() const override { return 12 * 64; }
+    int64_t Ascent() const override { return 10 * 64; }
+    void Place(const uint32_t*, size_t, std::vector<FitPlacedGlyph>& glyphs) override {
+        glyphs.clear();  // measuring only
+    }
 };
 
 TEST(FitWrapping, LinesBreakAtSpacesWithinTheBoxAndAtEveryLineBreak) {

@@ -1,0 +1,240 @@
+// Fit boxes in a person's hands: the browser shown modally by "Load Project"
+// on a project whose groups have boxes, the translation typed with real keys.
+#include <wx/propgrid/propgrid.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "src/Fit/FitBoxes.h"
+#include "src/TextBrowser/FitBar.h"
+#include "src/TextBrowser/FitPreview.h"
+#include "src/TextGroupProperty.h"
+#include "tests/src/TextBrowser/FitFixture.h"
+#include "tests/src/TextBrowser/RealInputHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FitByHand : public RealInputTest {
+protected:
+    // Menu: DejaVu Sans at 16 pixels in a box 120 wide, one line. Hud: the
+    // letters font, 200 wide, two lines. Misc: no box.
+    void WriteProject(bool withBoxes = true) {
+        project.Write({{"English", "English"}, {"French", "French"}},
+                      {{"Menu", 0, 0}, {"Hud", 0, 0}, {"Misc", 0, 0}},
+                      {{"TXT_START", 0, {"Start", "Start"}},
+                       {"HUD_SCORE", 1, {"Score", "Score"}},
+                       {"MISC_NOTE", 2, {"Note", "Note"}}});
+        std::string fonts = project.folder + "/fonts/";
+        fs::create_directories(fonts);
+        fs::copy_file(DEJAVU_SANS, fonts + "DejaVuSans.ttf");
+        WriteLetterFont(fonts);
+        if (!withBoxes)
+            return;
+        WriteCrLf(project.TextFolder() + "FitBoxes.ini",
+                  {"[Box_0]", "Group,35=Menu", "Font,35=fonts/DejaVuSans.ttf", "Size,13=16",
+                   "Width,13=120", "Lines,13=1", "", "[Box_1]", "Group,35=Hud",
+                   "Font,35=fonts/letters.fnt", "Size,13=0", "Width,13=200", "Lines,13=2", "",
+                   "[FILE_INFO]", "__rev,13=1", "TargetPlatform,13=5"});
+    }
+
+    std::string Stored(const char* id) const {
+        int language = TextBrowser::SelectedLanguage(browser->m_editNotebook);
+        return browser->FindTextById(id)->texts[(size_t)language].c_str();
+    }
+    FitBar* Bar() const { return browser->GetFitBar(); }
+    wxString Selected() const {
+        wxTreeItemId item = browser->m_tree->GetSelection();
+        return item.IsOk() ? browser->m_tree->GetItemText(item) : wxString();
+    }
+    bool Marked(const wxString& label) const {
+        return browser->m_tree->GetItemTextColour(Item(label)).IsOk();
+    }
+    void Screenshot(const std::string& suffix) {
+        script.Pause(300);
+        Expect("screenshot " + suffix, [suffix]() {
+            wxString shot;
+            // The X server's own picture: the toolkit's screen copy can lag
+            // behind what was drawn last.
+            if (wxGetEnv("SCRIVANE_SCREENSHOT", &shot))
+                wxExecute("import -window root " + shot + "-" + suffix + ".png",
+                          wxEXEC_SYNC | wxEXEC_NODISABLE);
+        });
+    }
+    void TypeAtEnd(const std::string& text) {
+        script.Do("click the editor", [&]() { ClickAt(CentreOnScreen(browser->m_editText)); });
+        Keys("type \"" + text + "\"", [text](wxUIActionSimulator& sim) {
+            sim.Char(WXK_END, wxMOD_CONTROL);
+            sim.Text(text.c_str());
+        });
+    }
+};
+
+TEST_F(FitByHand, TypingPastTheBoxTurnsTheCountersRedAndF8StopsThere) {
+    WriteProject();
+    WaitForBrowser();
+    ClickTool(ID_TB_EXPAND, "Expand");
+    ClickItem("TXT_START");
+    Expect("fits: counters beside the character counter, preview drawn", [&]() {
+        EXPECT_EQ(browser->m_editText->GetValue(), "Start");
+        EXPECT_TRUE(Bar()->GetWidthText().EndsWith(" px / 120 px")) << Bar()->GetWidthText();
+        EXPECT_EQ(Bar()->GetLinesText(), "1 line / max 1");
+        EXPECT_FALSE(Bar()->WidthWarns() || Bar()->LinesWarns());
+        EXPECT_FALSE(Marked("TXT_START"));
+        EXPECT_TRUE(Bar()->Preview()->IsShownOnScreen());
+        EXPECT_TRUE(Bar()->Preview()->GetImage().IsOk());
+    });
+    Screenshot("fits");
+    TypeAtEnd(" the long journey");
+    Expect("wrapped past the box: the lines counter red, the text marked", [&]() {
+        EXPECT_EQ(Stored("TXT_START"), "Start the long journey");
+        EXPECT_TRUE(Bar()->LinesWarns()) << Bar()->GetLinesText();
+        EXPECT_TRUE(Bar()->GetLinesText().StartsWith("2 lines")) << Bar()->GetLinesText();
+        EXPECT_FALSE(Bar()->WidthWarns());
+        EXPECT_TRUE(Marked("TXT_START"));
+        EXPECT_NE(browser->GetNotice().Find("more lines than the fit box holds"), wxNOT_FOUND);
+    });
+    TypeAtEnd("Supercalifragilistic");
+    Expect("a word wider than the box: the width counter red too", [&]() {
+        EXPECT_TRUE(Bar()->WidthWarns()) << Bar()->GetWidthText();
+        EXPECT_TRUE(Bar()->LinesWarns());
+    });
+    Screenshot("overflows");
+
+    // A group without a box shows nothing of it.
+    ClickItem("MISC_NOTE");
+    Expect("no box", [&]() {
+        EXPECT_EQ(Bar()->GetWidthText(), "");
+        EXPECT_EQ(Bar()->GetLinesText(), "");
+        EXPECT_FALSE(Bar()->Preview()->IsShown());
+    });
+    Keys("F8", [](wxUIActionSimulator& sim) { sim.Char(WXK_F8); });
+    Expect("F8 stops at the overflowing text", [&]() { EXPECT_EQ(Selected(), "TXT_START"); });
+
+    // The letters font has no '!' : typed, the text is marked and the notice
+    // names it; F8 from elsewhere stops there.
+    ClickItem("HUD_SCORE");
+    Expect("fits in the bitmap font", [&]() {
+        EXPECT_EQ(Bar()->GetWidthText(), "40 px / 200 px");
+        EXPECT_FALSE(Marked("HUD_SCORE"));
+    });
+    TypeAtEnd("!");
+    Expect("missing glyph marked and named", [&]() {
+        EXPECT_EQ(Stored("HUD_SCORE"), "Score!");
+        EXPECT_TRUE(Marked("HUD_SCORE"));
+        EXPECT_NE(browser->GetNotice().Find("has no \"!\""), wxNOT_FOUND) << browser->GetNotice();
+        EXPECT_FALSE(Bar()->WidthWarns() || Bar()->LinesWarns());
+    });
+    Screenshot("bitmap-font");
+    ClickItem("MISC_NOTE");
+    Keys("F8", [](wxUIActionSimulator& sim) { sim.Char(WXK_F8); });
+    // The tree sorts its groups: Hud, Menu, Misc.
+    Expect("F8 stops at the missing glyph first", [&]() { EXPECT_EQ(Selected(), "HUD_SCORE"); });
+    Keys("F8", [](wxUIActionSimulator& sim) { sim.Char(WXK_F8); });
+    Expect("then at the overflowing text", [&]() { EXPECT_EQ(Selected(), "TXT_START"); });
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+}
+
+TextGroupProperty* PropertyWindowOf(TextBrowser* browser) {
+    for (wxWindow* child : browser->GetChildren()) {
+        if (auto* window = dynamic_cast<TextGroupProperty*>(child))
+            return window;
+    }
+    return nullptr;
+}
+
+// The value cell of a row, scrolled into view first as a person would.
+wxPoint ValueCell(wxPropertyGrid* grid, const char* row) {
+    wxPGProperty* property = grid->GetProperty(row);
+    grid->EnsureVisible(property);
+    wxRect rect = grid->GetPropertyRect(property, property);
+    int x = grid->GetSplitterPosition() + 12;
+    return grid->ClientToScreen(grid->CalcScrolledPosition(wxPoint(x, rect.y + rect.height / 2)));
+}
+
+TEST_F(FitByHand, TheGroupPropertiesRowsMakeABoxThatTheSaveWrites) {
+    WriteProject(false);
+    std::string boxFile = project.TextFolder() + "FitBoxes.ini";
+    TextGroupProperty* properties = nullptr;
+    WaitForBrowser();
+    ClickTool(ID_TB_EXPAND, "Expand");
+    ClickItem("TXT_START");
+    Expect("no box yet", [&]() { EXPECT_EQ(Bar()->GetWidthText(), ""); });
+    ClickItem("Menu", wxMOUSE_BTN_RIGHT);
+    // "New Text", "Rename", "Delete this group", "Property".
+    Keys("choose Property", [](wxUIActionSimulator& sim) {
+        for (int i = 0; i < 4; i++)
+            sim.Char(WXK_DOWN);
+        sim.Char(WXK_RETURN);
+    });
+    script.Add("property window shown", [&]() {
+        properties = PropertyWindowOf(browser);
+        return properties != nullptr && properties->IsShownOnScreen();
+    });
+    script.Pause(300);
+    const std::pair<const char*, const char*> rows[] = {{"Fit Font", "fonts/DejaVuSans.ttf"},
+                                                        {"Fit Font Size", "16"},
+                                                        {"Fit Width", "120"},
+                                                        {"Fit Lines", "1"}};
+    for (const auto& row : rows) {
+        std::string name = row.first, value = row.second;
+        script.Do("click " + name,
+                  [&, name]() { ClickAt(ValueCell(properties->m_grid, name.c_str())); });
+        Keys("type " + value + " and Enter", [value](wxUIActionSimulator& sim) {
+            sim.Char('a', wxMOD_CONTROL);
+            sim.Text(value.c_str());
+            sim.Char(WXK_RETURN);
+        });
+    }
+    Expect("the box measures the group's texts at once, nothing written yet", [&]() {
+        ASSERT_EQ(Bar()->Boxes().size(), 1u);
+        const FitBox& box = Bar()->Boxes()[0];
+        EXPECT_EQ(box.group, "Menu");
+        EXPECT_EQ(box.font, "fonts/DejaVuSans.ttf");
+        EXPECT_EQ(box.sizePx, 16u);
+        EXPECT_EQ(box.widthPx, 120u);
+        EXPECT_EQ(box.maxLines, 1u);
+        EXPECT_TRUE(browser->m_modified);
+        EXPECT_FALSE(ProjectFixture::Exists(boxFile));
+        EXPECT_EQ(properties->GetError(), "");
+    });
+    Screenshot("properties");
+    ClickItem("TXT_START");
+    Expect("measured", [&]() { EXPECT_EQ(Bar()->GetLinesText(), "1 line / max 1"); });
+    ClickTool(ID_TB_SAVE, "Save");
+    script.Add("saved", [&]() { return !browser->m_modified; });
+    Expect("written", [&]() {
+        EXPECT_NE(ProjectFixture::ReadFile(boxFile).find("Group,35=Menu\r\n"), std::string::npos);
+    });
+
+    // Renamed with F2, the group keeps its box, which OK then saves.
+    ClickItem("Menu");
+    Keys("F2, Title, Enter", [](wxUIActionSimulator& sim) {
+        sim.Char(WXK_F2);
+        sim.Text("Title");
+        sim.Char(WXK_RETURN);
+    });
+    Expect("the box follows its group", [&]() {
+        ASSERT_EQ(Bar()->Boxes().size(), 1u);
+        EXPECT_EQ(Bar()->Boxes()[0].group, "Title");
+        EXPECT_TRUE(browser->m_modified);
+    });
+    ClickItem("TXT_START");
+    Expect("still measured", [&]() { EXPECT_EQ(Bar()->GetLinesText(), "1 line / max 1"); });
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+
+    EXPECT_EQ(
+        ProjectFixture::ReadFile(boxFile),
+        "[Box_0]\r\nGroup,35=Title\r\nFont,35=fonts/DejaVuSans.ttf\r\nSize,13=16\r\n"
+        "Width,13=120\r\nLines,13=1\r\n\r\n[FILE_INFO]\r\n__rev,13=1\r\nTargetPlatform,13=5\r\n");
+}
+
+}  // namespace
