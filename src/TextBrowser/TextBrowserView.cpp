@@ -15,6 +15,7 @@
 #include "src/TextBrowser/StoreAccess.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/XTexts/LanguageList.h"
+#include "src/XTexts/LengthRule.h"
 #include "src/XTexts/TranslationCheck.h"
 #include "src/XTreeCtrl.h"
 
@@ -31,10 +32,6 @@ wxString CounterText(size_t length, const TextGroup* group) {
     if (group->max != 0)
         limits += wxString::Format("%smax %u", limits.empty() ? "" : ", ", (unsigned)group->max);
     return text + " / " + limits;
-}
-
-bool InRange(size_t length, const TextGroup* group) {
-    return group == nullptr || (length >= group->min && (group->max == 0 || length <= group->max));
 }
 
 // Keeps counter right below control, on whichever page the control is.
@@ -100,12 +97,15 @@ void TextBrowser::BuildTranslatorView() {
         {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, ID_TB_ZOOM_OUT},
         {wxACCEL_CTRL, '0', ID_TB_ZOOM_RESET},
         {wxACCEL_CTRL, WXK_NUMPAD0, ID_TB_ZOOM_RESET},
+        {wxACCEL_CTRL, 'H', ID_TB_FIND_REPLACE},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'R', ID_TB_COPY_REFERENCE},
     };
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(keys), keys));
     Bind(wxEVT_MENU, &TextBrowser::OnTranslatorCommand, this, ID_TB_NEXT_TO_TRANSLATE,
          ID_TB_ZOOM_RESET);
     BindKeyboardFlow();
     Bind(wxEVT_IDLE, &TextBrowser::OnTranslatorIdle, this);
+    BuildHelpers();
 }
 
 void TextBrowser::OnTranslatorCommand(wxCommandEvent& event) {
@@ -205,7 +205,7 @@ void TextBrowser::UpdateCounter(wxStaticText* counter, wxTextCtrl* control) {
         size_t length = control->GetValue().length();
         const TextGroup* group = GetGroup(ref->text->groupID);
         text = CounterText(length, group);
-        inRange = InRange(length, group);
+        inRange = WithinGroupLimits(length, group);
     }
     wxColour colour = inRange ? m_counterColour : m_warnColour;
     if (counter->GetLabel() == text && counter->GetForegroundColour() == colour)
@@ -238,6 +238,9 @@ void TextBrowser::UpdateProblemNotice() {
         std::string idProblem = HeaderIdentifierProblem(ref->text->id.c_str());
         if (!idProblem.empty())
             warnings.insert(warnings.begin(), idProblem);
+        std::string inconsistent = ConsistencyWarning(*ref->text, language);
+        if (!inconsistent.empty())
+            warnings.push_back(inconsistent);
     }
     if (warnings.empty()) {
         // Only a warning of this view is taken away; other notices stay.
