@@ -397,7 +397,20 @@ void XTreeCtrl::OnSearchInTextTool(wxCommandEvent& WXUNUSED(event)) {
 }
 
 void XTreeCtrl::OnOwnerFilterTool(wxCommandEvent& WXUNUSED(event)) {
-    ApplyTools(RememberView());
+    View view = RememberView();
+    if (m_toolbar->GetToolState(TOOL_FILTER) || m_filterCallback == nullptr) {
+        ApplyTools(view);
+        return;
+    }
+    // The search field's text is not searched again: the element the user
+    // is on stays selected. The last match went with the old elements.
+    m_found.Unset();
+    Freeze();
+    m_filterCallback(this, nullptr);
+    RestoreView(view);
+    Thaw();
+    if (GetSelection().IsOk())
+        EnsureVisible(GetSelection());
 }
 
 void XTreeCtrl::OnFocusSearch(wxCommandEvent& event) {

@@ -16,11 +16,13 @@ wxPoint TabOnScreen(wxNotebook* notebook, int page) {
     GtkNotebook* gtkNotebook = GTK_NOTEBOOK(notebook->GetHandle());
     GtkWidget* label =
         gtk_notebook_get_tab_label(gtkNotebook, gtk_notebook_get_nth_page(gtkNotebook, page));
+    GtkWidget* top = gtk_widget_get_toplevel(label);
     GtkAllocation at;
     gtk_widget_get_allocation(label, &at);
-    int x = 0, y = 0;
-    gdk_window_get_origin(gtk_widget_get_window(label), &x, &y);
-    return wxPoint(x + at.x + at.width / 2, y + at.y + at.height / 2);
+    int x = 0, y = 0, originX = 0, originY = 0;
+    gtk_widget_translate_coordinates(label, top, at.width / 2, at.height / 2, &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+    return wxPoint(originX + x, originY + y);
 }
 
 ReplaceDialog* ShownReplaceDialog() {
@@ -49,10 +51,12 @@ protected:
                        {"MENU_LONG", 0, {"Play now", "Jouer vite"}}});
     }
 
-    // Opens the browser on French, edited against English, every group open.
-    void OpenOnFrench() {
+    // Opens the browser on French, edited against English, every group open
+    // and text selected (the notebooks take no click without one).
+    void OpenOnFrench(const char* text) {
         WaitForBrowser();
         ClickTool(ID_TB_EXPAND, "Expand");
+        ClickItem(text);
         script.Do("click the French tab below",
                   [this]() { ClickAt(TabOnScreen(browser->m_editNotebook, 1)); });
         Expect("French is edited", [&]() {
@@ -109,8 +113,7 @@ protected:
 };
 
 TEST_F(HelpersByHand, ReplaceCheckedRowsAsOneUndoStep) {
-    OpenOnFrench();
-    ClickItem("MENU_QUIT");
+    OpenOnFrench("MENU_QUIT");
     ClickEditor();
     Press("Ctrl+H", 'H', wxMOD_CONTROL);
     WaitForReplaceDialog();
@@ -181,8 +184,7 @@ TEST_F(HelpersByHand, ReplaceCheckedRowsAsOneUndoStep) {
 }
 
 TEST_F(HelpersByHand, CtrlShiftRAndThePopupMenuCopyTheReference) {
-    OpenOnFrench();
-    ClickItem("MENU_QUIT");
+    OpenOnFrench("MENU_QUIT");
     ClickEditor();
     Press("Ctrl+Shift+R", 'R', wxMOD_CONTROL | wxMOD_SHIFT);
     Expect("the English text in the editor", [&]() {
@@ -201,14 +203,15 @@ TEST_F(HelpersByHand, CtrlShiftRAndThePopupMenuCopyTheReference) {
     Press("Up to the last entry", WXK_UP);
     Press("Enter", WXK_RETURN);
     Expect("copied through the menu", [&]() { EXPECT_EQ(French("MENU_QUIT"), "Quit"); });
-    ClickButton(wxID_CANCEL, 0);
+    ClickButton(wxID_OK, 0);
     LoadAndRun();
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+    std::string file = ProjectFixture::ReadFile(project.TextFolder() + "French.ini");
+    EXPECT_NE(file.find("MENU_QUIT,35=Quit\r\n"), std::string::npos) << file;
 }
 
 TEST_F(HelpersByHand, TextsTranslatedDifferentlyAreMarkedAndTheWorkFilterShowsThem) {
-    OpenOnFrench();
-    ClickItem("PAD_PLAY");
+    OpenOnFrench("PAD_PLAY");
     Expect("marked, and the notice names the others", [&]() {
         for (const char* id : {"MENU_PLAY", "PAD_PLAY", "HUD_PLAY"})
             EXPECT_TRUE(Marked(id)) << id;
