@@ -120,6 +120,14 @@ ReplaceDialog::ReplaceDialog(wxWindow* parent, XTexts* store, int language,
                     [this](wxListEvent& event) { SetChecked((size_t)event.GetIndex(), true); });
     m_preview->Bind(wxEVT_LIST_ITEM_UNCHECKED,
                     [this](wxListEvent& event) { SetChecked((size_t)event.GetIndex(), false); });
+    // Space switches the selected rows, as a click on their boxes does.
+    m_preview->Bind(wxEVT_LIST_KEY_DOWN, [this](wxListEvent& event) {
+        if (event.GetKeyCode() != WXK_SPACE)
+            return;
+        for (long row = m_preview->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+             row >= 0; row = m_preview->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+            SetChecked((size_t)row, !IsChecked((size_t)row));
+    });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, ID_REPLACE_ALL);
     Bind(

@@ -1,9 +1,9 @@
 // Find and replace in the edited language: the find and replace fields, the
 // case and whole-word options, and a preview of every change (identifier,
 // before -> after), red where the result leaves its group's limits or changes
-// placeholders, one checkbox per row. "Replace all" or "Replace checked" ends
-// the dialog with the changes to make; the browser makes them, as one undo
-// step. Esc closes it without a change.
+// placeholders, one checkbox per row (a click or Space switches it). "Replace
+// all" or "Replace checked" ends the dialog with the changes to make; the
+// browser makes them, as one undo step. Esc closes it without a change.
 #pragma once
 
 #include <wx/dialog.h>

@@ -143,6 +143,15 @@ TEST_F(HelpersByHand, ReplaceCheckedRowsAsOneUndoStep) {
             wxPoint(row.x + row.height / 2 + 2, row.y + row.height / 2)));
     });
     Expect("HUD_PLAY unchecked", [&]() { EXPECT_FALSE(dialog->IsChecked(1)); });
+    script.Do("click the identifier of HUD_PLAY", [this]() {
+        wxRect row;
+        ASSERT_TRUE(dialog->m_preview->GetItemRect(1, row));
+        ClickAt(dialog->m_preview->ClientToScreen(wxPoint(row.x + 80, row.y + row.height / 2)));
+    });
+    Press("Space checks the row", WXK_SPACE);
+    Expect("HUD_PLAY checked", [&]() { EXPECT_TRUE(dialog->IsChecked(1)); });
+    Press("Space unchecks it", WXK_SPACE);
+    Expect("HUD_PLAY unchecked again", [&]() { EXPECT_FALSE(dialog->IsChecked(1)); });
     script.Do("click Replace checked", [this]() {
         ClickAt(CentreOnScreen(dialog->FindWindow(ReplaceDialog::ID_REPLACE_CHECKED)));
     });
