@@ -454,6 +454,10 @@ private:
     const SameReferenceIndex& SameReference(int language) const;
     // The store's translations changed: what was derived from them goes.
     void TranslationsChanged(int language);
+    // A translation of entry changed: the marks of the texts sharing its
+    // reference text may change with it, and are looked at when idle.
+    void NoteTwinsChanged(const TextEntry* entry, int language);
+    void MarkChangedTwins();
     std::string ConsistencyWarning(const TextEntry& entry, int language) const;
 #if defined(__WXGTK__)
     static void OnEditPopup(void* view, void* menu, void* browser);
@@ -471,6 +475,7 @@ private:
     unsigned long long m_storeSerial = 0;
     mutable SameReferenceIndex m_sameReference;
     mutable bool m_sameReferenceValid = false;
+    std::vector<const TextEntry*> m_twinsToMark;
     // ------------------------------------------------------------------------
 
     wxDECLARE_EVENT_TABLE();

@@ -8,6 +8,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+
 #if defined(__WXGTK__) && defined(SCRIVANE_GTK_HEADERS)
 #include <gtk/gtk.h>
 #endif
@@ -214,6 +216,29 @@ bool TextBrowser::IsInconsistent(const TextEntry& entry, int language) const {
 std::vector<const TextEntry*> TextBrowser::InconsistentWith(const TextEntry& entry,
                                                             int language) const {
     return SameReference(language).Differing(entry, language);
+}
+
+void TextBrowser::NoteTwinsChanged(const TextEntry* entry, int language) {
+    if (language != SelectedLanguage(m_editNotebook))
+        return;  // the marks are of the edited language only
+    const std::vector<const TextEntry*>* twins = SameReference(language).Twins(*entry);
+    if (twins != nullptr)
+        m_twinsToMark.insert(m_twinsToMark.end(), twins->begin(), twins->end());
+}
+
+void TextBrowser::MarkChangedTwins() {
+    if (m_twinsToMark.empty())
+        return;
+    std::sort(m_twinsToMark.begin(), m_twinsToMark.end());
+    std::vector<wxTreeItemId> items;
+    CollectTextItems(m_tree->GetRootItem(), items);
+    for (const wxTreeItemId& item : items) {
+        auto* ref = static_cast<TextItemRef*>(m_tree->GetItemData(item));
+        if (ref != nullptr && !ref->IsGroup() &&
+            std::binary_search(m_twinsToMark.begin(), m_twinsToMark.end(), ref->text))
+            MarkItem(item);
+    }
+    m_twinsToMark.clear();
 }
 
 std::string TextBrowser::ConsistencyWarning(const TextEntry& entry, int language) const {

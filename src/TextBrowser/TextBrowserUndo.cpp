@@ -57,6 +57,7 @@ void TextBrowser::StoreTranslation(TextEntry* entry, int language, const std::st
     SetTranslation(entry, language, value.c_str());
     m_modified = true;
     TranslationsChanged(language);
+    NoteTwinsChanged(entry, language);
     if (wasEmpty != value.empty() && (size_t)language < m_translatedCount.size())
         m_translatedCount[(size_t)language] += value.empty() ? (size_t)-1 : 1;
 }
@@ -105,6 +106,7 @@ void TextBrowser::ForgetEditHistory(const TextEntry* entry) {
     m_replaceRedo.clear();
     m_sameReferenceValid = false;
     m_sameReference.Clear();
+    m_twinsToMark.clear();
     if (entry == nullptr) {
         m_editHistory.clear();
         return;

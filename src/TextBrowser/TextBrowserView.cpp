@@ -279,6 +279,7 @@ void TextBrowser::OnTranslatorIdle(wxIdleEvent& event) {
         UpdateCounter(m_refCounter, m_refText);
         if (IsTextItem(m_tree->GetSelection()))
             MarkItem(m_tree->GetSelection());
+        MarkChangedTwins();
     }
     // What the last save did stops being true at the next change.
     if (m_modified && m_statusFromSave) {

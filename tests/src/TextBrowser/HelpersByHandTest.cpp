@@ -258,7 +258,19 @@ TEST_F(HelpersByHand, TextsTranslatedDifferentlyAreMarkedAndTheWorkFilterShowsTh
         EXPECT_TRUE(Item("MENU_QUIT").IsOk() && Item("MENU_LONG").IsOk());
         EXPECT_EQ(Selected(), "HUD_PLAY");
     });
-    ClickButton(wxID_CANCEL, 0);
+    // Translated alike, the three are no longer marked.
+    ClickItem("PAD_PLAY");
+    ClickEditor();
+    Keys("type Jouer over Lancer", [](wxUIActionSimulator& sim) {
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("Jouer");
+    });
+    Expect("no text marked", [&]() {
+        for (const char* id : {"MENU_PLAY", "PAD_PLAY", "HUD_PLAY"})
+            EXPECT_FALSE(Marked(id)) << id;
+        EXPECT_EQ(browser->GetNotice().Find("translated differently"), wxNOT_FOUND);
+    });
+    ClickButton(wxID_OK, 0);
     LoadAndRun();
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
 }
