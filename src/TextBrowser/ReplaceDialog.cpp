@@ -32,14 +32,14 @@ std::string FieldBytes(wxTextCtrl* field) {
 }  // namespace
 
 ReplacePreview::ReplacePreview(ReplaceDialog* dialog)
-    : wxListCtrl(dialog, wxID_ANY, wxDefaultPosition, wxSize(720, 220),
+    : wxListCtrl(dialog, wxID_ANY, wxDefaultPosition, wxSize(770, 220),
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES, wxDefaultValidator, "preview"),
       m_dialog(dialog) {
     EnableCheckBoxes();
     AppendColumn("Identifier", wxLIST_FORMAT_LEFT, 130);
     AppendColumn("Before", wxLIST_FORMAT_LEFT, 150);
     AppendColumn("After", wxLIST_FORMAT_LEFT, 150);
-    AppendColumn("Problem", wxLIST_FORMAT_LEFT, 290);
+    AppendColumn("Problem", wxLIST_FORMAT_LEFT, 340);
     m_flagged.SetTextColour(ReadableRedOnWindow());
 }
 
