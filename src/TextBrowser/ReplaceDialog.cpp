@@ -21,12 +21,18 @@ wxString Cell(const std::string& text) {
     return cell;
 }
 
-// The typed text as store bytes; characters Windows-1252 cannot hold are
-// refused by the field itself, so none is left here.
-std::string FieldBytes(wxTextCtrl* field) {
-    std::string bytes;
-    WxToCp1252(field->GetValue(), bytes);
-    return bytes;
+// The typed text as store bytes; false, with *refused set, when it holds a
+// character the project's texts cannot hold (a replacement of nothing must
+// never stand in for it).
+bool FieldBytes(wxTextCtrl* field, std::string& bytes, wxString* refused) {
+    uint32_t bad = 0;
+    if (WxToCp1252(field->GetValue(), bytes, &bad))
+        return true;
+    *refused = wxString::Format(
+        "\"%s\" (U+%04X) cannot be stored: the project's texts are written in the "
+        "Windows-1252 character set.",
+        wxString(wxUniChar(bad)), bad);
+    return false;
 }
 
 }  // namespace
@@ -148,7 +154,11 @@ void ReplaceDialog::UpdatePlan() {
     ReplaceOptions options;
     options.matchCase = m_matchCase->GetValue();
     options.wholeWord = m_wholeWord->GetValue();
-    m_plan = PlanReplace(*m_store, m_language, FieldBytes(m_find), FieldBytes(m_replace), options);
+    std::string find, replacement;
+    wxString refused;
+    m_plan.clear();
+    if (FieldBytes(m_find, find, &refused) && FieldBytes(m_replace, replacement, &refused))
+        m_plan = PlanReplace(*m_store, m_language, find, replacement, options);
     // A flagged change is made only when the user checks it or asks for all.
     m_checked.assign(m_plan.size(), true);
     size_t flagged = 0;
@@ -163,7 +173,7 @@ void ReplaceDialog::UpdatePlan() {
         m_plan.size() == 1 ? "%zu text to change" : "%zu texts to change", m_plan.size());
     if (flagged != 0)
         summary += wxString::Format(", %zu of them in red (unchecked)", flagged);
-    m_summary->SetLabel(summary);
+    m_summary->SetLabel(refused.empty() ? summary : refused);
     FindWindow(ID_REPLACE_ALL)->Enable(!m_plan.empty());
     FindWindow(ID_REPLACE_CHECKED)->Enable(!m_plan.empty());
 }
