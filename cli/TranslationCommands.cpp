@@ -96,7 +96,7 @@ bool ArgumentBytes(const std::string& what, const std::string& utf8, std::string
     std::string why;
     if (Utf8ToCp1252(utf8, bytes, &why))
         return true;
-    *reason = "replace: the " + what + " text " + why;
+    *reason = "replace: the " + what + " text cannot be used: " + why;
     return false;
 }
 

@@ -82,9 +82,24 @@ TEST_F(ReplaceCliTest, ReplaceSavesOnlyTheMatchingTextsAndCheckThenPasses) {
     run = RunTool(dir.Path(), {"check", "Game.ini"});
     EXPECT_EQ(run.exit, 0) << run.out;
 
-    run = RunTool(dir.Path(), {"replace", "Game.ini", "French", "", "x"});
-    EXPECT_EQ(run.exit, 2);
-    EXPECT_EQ(run.err, "scrivane-cli: replace: the find text is empty\n");
+    // Unusable find or replace texts change nothing.
+    auto before = Snapshot(dir.Path());
+    const struct {
+        const char* find;
+        const char* replacement;
+        const char* err;
+    } refused[] = {
+        {"", "x", "replace: the find text is empty"},
+        {"Jouer", "\xE4\xB8\xAD",
+         "replace: the replace text cannot be used: character U+4E2D has no place in Windows-1252"},
+        {"\xE9", "x", "replace: the find text cannot be used: not valid UTF-8"},
+    };
+    for (const auto& c : refused) {
+        run = RunTool(dir.Path(), {"replace", "Game.ini", "French", c.find, c.replacement});
+        EXPECT_EQ(run.exit, 2);
+        EXPECT_EQ(run.err, std::string("scrivane-cli: ") + c.err + "\n");
+    }
+    EXPECT_EQ(Snapshot(dir.Path()), before);
 }
 
 }  // namespace
