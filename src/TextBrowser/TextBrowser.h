@@ -476,6 +476,7 @@ private:
     mutable SameReferenceIndex m_sameReference;
     mutable bool m_sameReferenceValid = false;
     std::vector<const TextEntry*> m_twinsToMark;
+    bool m_markAllTwins = false;
     // ------------------------------------------------------------------------
 
     wxDECLARE_EVENT_TABLE();

@@ -28,6 +28,10 @@ namespace {
 // The notice names at most this many of the differing texts.
 constexpr size_t kNamedTwins = 4;
 
+// Beyond this many texts whose marks may have changed, the whole tree is
+// marked again instead.
+constexpr size_t kTwinsMarkedOneByOne = 10000;
+
 const char* const kCopyReferenceLabel = "Copy the Reference";
 
 }  // namespace
@@ -124,7 +128,9 @@ size_t TextBrowser::ApplyReplacement(const std::vector<PlannedChange>& changes, 
     // The counts and every mark follow the store; the shown text is shown
     // anew without being taken for typing.
     m_watchedEntry = nullptr;
-    RefreshProgress();
+    RefreshProgress();  // every mark made anew
+    m_twinsToMark.clear();
+    m_markAllTwins = false;
     ShowText(m_editText, SelectedLanguage(m_editNotebook));
     ShowText(m_refText, SelectedLanguage(m_refNotebook));
     RefreshTranslatorView();
@@ -145,7 +151,9 @@ bool TextBrowser::UndoReplacement() {
     step.serial = m_storeSerial;
     m_replaceRedo.push_back(std::move(step));
     m_watchedEntry = nullptr;
-    RefreshProgress();
+    RefreshProgress();  // every mark made anew
+    m_twinsToMark.clear();
+    m_markAllTwins = false;
     ShowText(m_editText, SelectedLanguage(m_editNotebook));
     ShowText(m_refText, SelectedLanguage(m_refNotebook));
     RefreshTranslatorView();
@@ -222,11 +230,23 @@ void TextBrowser::NoteTwinsChanged(const TextEntry* entry, int language) {
     if (language != SelectedLanguage(m_editNotebook))
         return;  // the marks are of the edited language only
     const std::vector<const TextEntry*>* twins = SameReference(language).Twins(*entry);
-    if (twins != nullptr)
-        m_twinsToMark.insert(m_twinsToMark.end(), twins->begin(), twins->end());
+    if (twins == nullptr || m_markAllTwins)
+        return;
+    // Many changes at once (an undone replacement) mark the whole tree once.
+    if (m_twinsToMark.size() + twins->size() > kTwinsMarkedOneByOne) {
+        m_markAllTwins = true;
+        m_twinsToMark.clear();
+        return;
+    }
+    m_twinsToMark.insert(m_twinsToMark.end(), twins->begin(), twins->end());
 }
 
 void TextBrowser::MarkChangedTwins() {
+    if (m_markAllTwins) {
+        m_markAllTwins = false;
+        MarkAllItems();
+        return;
+    }
     if (m_twinsToMark.empty())
         return;
     std::sort(m_twinsToMark.begin(), m_twinsToMark.end());

@@ -107,6 +107,7 @@ void TextBrowser::ForgetEditHistory(const TextEntry* entry) {
     m_sameReferenceValid = false;
     m_sameReference.Clear();
     m_twinsToMark.clear();
+    m_markAllTwins = false;
     if (entry == nullptr) {
         m_editHistory.clear();
         return;
