@@ -74,7 +74,7 @@ enum {
     // The notice bar's answers to texts changed on disk.
     ID_TB_MERGE_NOW = 11210,
     ID_TB_MERGE_LATER = 11211,
-    // The translator's helpers (TextBrowserHelpers.cpp).
+    // The translator's helpers (TextBrowserHelpers.cpp, TextBrowserConsistency.cpp).
     ID_TB_FIND_REPLACE = 11220,
     ID_TB_COPY_REFERENCE = 11221,
 };
@@ -423,7 +423,8 @@ private:
     bool m_merging = false;
     // ------------------------------------------------------------------------
 
-    // ---- The translator's helpers (TextBrowserHelpers.cpp) ----------------
+    // ---- The translator's helpers -----------------------------------------
+    // (TextBrowserHelpers.cpp, TextBrowserConsistency.cpp)
     // Find and replace in the edited language, copying the reference
     // translation, the consistency of texts with the same reference text,
     // and the tree's filter of the texts that need work.
