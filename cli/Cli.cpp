@@ -40,6 +40,8 @@ int RunCommand(const CommandInfo& command, const std::vector<std::string>& opera
                                         options);
     if (name == "import")
         return CommandImport(operands[0], operands[1], operands[2], options);
+    if (name == "replace")
+        return CommandReplace(operands[0], operands[1], operands[2], operands[3], options);
     if (name == "pseudo")
         return CommandPseudo(operands[0], operands[1], options);
     if (name == "new")

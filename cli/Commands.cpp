@@ -8,6 +8,7 @@
 #include "cli/Console.h"
 #include "cli/OpenProject.h"
 #include "src/MainWindow/ExportHeaders.h"
+#include "src/XTexts/Consistency.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/ProjectFiles.h"
 #include "src/XTexts/StoreCheck.h"
@@ -144,6 +145,8 @@ int CommandCheck(const std::string& projectPath) {
     std::vector<StoreProblem> problems = CheckStore(*project.store);
     std::vector<StoreProblem> fileProblems = CheckLanguageFiles(*project.store);
     problems.insert(problems.end(), fileProblems.begin(), fileProblems.end());
+    std::vector<StoreProblem> inconsistent = CheckConsistency(*project.store);
+    problems.insert(problems.end(), inconsistent.begin(), inconsistent.end());
     std::stable_sort(problems.begin(), problems.end(),
                      [](const StoreProblem& a, const StoreProblem& b) { return a.text < b.text; });
     for (const StoreProblem& problem : problems)

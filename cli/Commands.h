@@ -17,5 +17,8 @@ int CommandExportTranslation(const std::string& projectPath, const std::string& 
                              const CliOptions& options);
 int CommandImport(const std::string& projectPath, const std::string& language,
                   const std::string& filePath, const CliOptions& options);
+int CommandReplace(const std::string& projectPath, const std::string& language,
+                   const std::string& find, const std::string& replacement,
+                   const CliOptions& options);
 int CommandPseudo(const std::string& projectPath, const std::string& language,
                   const CliOptions& options);

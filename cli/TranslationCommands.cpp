@@ -1,5 +1,5 @@
 // The tool's exchange commands: export for translation, import of translated
-// files and pseudo-localisation.
+// files, pseudo-localisation and find and replace in one language.
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +10,8 @@
 #include "src/Exchange/ExchangeText.h"
 #include "src/Exchange/Import.h"
 #include "src/Exchange/Pseudo.h"
+#include "src/Exchange/Replace.h"
+#include "src/XTexts/EscapeText.h"
 #include "src/XTexts/LanguageList.h"
 
 namespace {
@@ -81,6 +83,21 @@ bool PercentOption(const CliOptions& options, int* percent) {
         return false;
     *percent = std::atoi(text.c_str());
     return *percent <= 1000;
+}
+
+// A translation on one line of the terminal, quoted, line breaks as \n.
+std::string Quoted(const std::string& text) {
+    return "\"" + ToTerminal(EscapeText(text.c_str())) + "\"";
+}
+
+// A command-line argument (UTF-8) as store bytes, or false with *reason.
+bool ArgumentBytes(const std::string& what, const std::string& utf8, std::string& bytes,
+                   std::string* reason) {
+    std::string why;
+    if (Utf8ToCp1252(utf8, bytes, &why))
+        return true;
+    *reason = "replace: the " + what + " text cannot be used: " + why;
+    return false;
 }
 
 int SaveStore(XTexts& store) {
@@ -171,4 +188,49 @@ int CommandPseudo(const std::string& projectPath, const std::string& language,
                 ToTerminal(GetLanguageFile(run.lang)).c_str(),
                 ToTerminal(GetLanguageFile(run.source)).c_str(), percent, projectPath.c_str());
     return CLI_OK;
+}
+
+int CommandReplace(const std::string& projectPath, const std::string& language,
+                   const std::string& find, const std::string& replacement,
+                   const CliOptions& options) {
+    std::string findBytes, replacementBytes, reason;
+    if (find.empty())
+        return Unusable("replace: the find text is empty");
+    if (!ArgumentBytes("find", find, findBytes, &reason) ||
+        !ArgumentBytes("replace", replacement, replacementBytes, &reason))
+        return Unusable(reason);
+    LanguageRun run;
+    reason = Prepare(projectPath, language, options, run);
+    if (!reason.empty())
+        return Unusable(reason);
+    ReplaceOptions how;
+    how.matchCase = options.count("--case") != 0;
+    how.wholeWord = options.count("--whole-word") != 0;
+    std::vector<PlannedChange> changes =
+        PlanReplace(*run.project.store, run.lang, findBytes, replacementBytes, how);
+    size_t refused = 0;
+    for (const PlannedChange& change : changes) {
+        std::string line =
+            ToTerminal(change.id) + ": " + Quoted(change.before) + " -> " + Quoted(change.after);
+        if (change.Flagged())
+            line += (change.refused ? "  [refused: " : "  [warning: ") +
+                    ToTerminal(change.problem) + "]";
+        refused += change.refused;
+        std::printf("%s\n", line.c_str());
+    }
+    std::string languageName = ToTerminal(GetLanguageFile(run.lang));
+    size_t applicable = changes.size() - refused;
+    std::printf("%zu %s in %s%s\n", applicable, applicable == 1 ? "change" : "changes",
+                languageName.c_str(),
+                refused == 0 ? "" : (", " + std::to_string(refused) + " refused").c_str());
+    if (options.count("--dry-run") != 0) {
+        std::printf("dry run: nothing written\n");
+    } else if (applicable != 0) {
+        ApplyReplace(changes, run.lang);
+        int saved = SaveStore(*run.project.store);
+        if (saved != CLI_OK)
+            return saved;
+        std::printf("saved %s\n", projectPath.c_str());
+    }
+    return refused == 0 ? CLI_OK : CLI_PROBLEMS;
 }

@@ -19,7 +19,9 @@ const CommandInfo kCommands[] = {
     {"check", "PROJECT.ini [--fit|--spelling]", 1,
      "Lists the problems of the project's texts, one per line as \"LANGUAGE ID:\n"
      "problem\" (LANGUAGE is the language's File value, * for every language),\n"
-     "then a summary line. Exits with 1 when a problem was found.\n"
+     "then a summary line. Texts whose first-language texts are the same but\n"
+     "whose translations differ are listed as \"LANGUAGE ID: same FIRST as ID2,\n"
+     "translated differently\". Exits with 1 when a problem was found.\n"
      "--fit checks the fit boxes of the text folder's FitBoxes.ini instead: every\n"
      "translation that is wider than its box, takes more lines than it holds or\n"
      "uses a character its font lacks, as \"LANGUAGE ID: width W px of B, L lines\n"
@@ -114,6 +116,15 @@ const CommandInfo kCommands[] = {
      "padded by N per cent (default 30) between brackets, placeholders such as\n"
      "%d and %s and backslash sequences kept. Then saves the project.",
      "--percent=N --source=LANG"},
+    {"replace", "PROJECT.ini LANG FIND REPLACE [--case] [--whole-word] [--dry-run]", 4,
+     "Replaces FIND by REPLACE in every translation of language LANG, letters in\n"
+     "either case unless --case is given, and only where FIND is a word of its own\n"
+     "with --whole-word. Prints each change as ID: \"before\" -> \"after\", with a\n"
+     "warning when the result leaves its group's limits or changes placeholders or\n"
+     "line breaks, then saves the project. A result the project cannot keep as it\n"
+     "is (a typed \\n) is refused and left as it was (exit 1). --dry-run only\n"
+     "prints.",
+     "--case --whole-word --dry-run"},
 };
 
 }  // namespace

@@ -201,6 +201,21 @@ void XTreeCtrl::SetTextSearch(TextMatchFunction match, void* data) {
     MakeToolBarCompact(m_toolbar);
 }
 
+void XTreeCtrl::AddOwnerFilter(const wxString& shortHelp, const char* image) {
+    {
+        ImageFolderScope folder(m_imageFolder);
+        AddTool(TOOL_OWNER_FILTER, shortHelp, image, wxITEM_CHECK, shortHelp);
+    }
+    m_toolbar->Bind(wxEVT_TOOL, &XTreeCtrl::OnOwnerFilterTool, this, TOOL_OWNER_FILTER);
+    m_toolbar->Realize();
+    MakeToolBarCompact(m_toolbar);
+}
+
+bool XTreeCtrl::IsOwnerFilterOn() const {
+    return m_toolbar->FindById(TOOL_OWNER_FILTER) != nullptr &&
+           m_toolbar->GetToolState(TOOL_OWNER_FILTER);
+}
+
 void XTreeCtrl::UpdateLayout() {
     m_toolbar->Realize();
     MakeToolBarCompact(m_toolbar);
@@ -379,6 +394,23 @@ void XTreeCtrl::OnSearchInTextTool(wxCommandEvent& WXUNUSED(event)) {
     View view = RememberView();
     m_match = m_toolbar->GetToolState(TOOL_SEARCH_IN_TEXT) ? m_textMatch : nullptr;
     ApplyTools(view);
+}
+
+void XTreeCtrl::OnOwnerFilterTool(wxCommandEvent& WXUNUSED(event)) {
+    View view = RememberView();
+    if (m_toolbar->GetToolState(TOOL_FILTER) || m_filterCallback == nullptr) {
+        ApplyTools(view);
+        return;
+    }
+    // The search field's text is not searched again: the element the user
+    // is on stays selected. The last match went with the old elements.
+    m_found.Unset();
+    Freeze();
+    m_filterCallback(this, nullptr);
+    RestoreView(view);
+    Thaw();
+    if (GetSelection().IsOk())
+        EnsureVisible(GetSelection());
 }
 
 void XTreeCtrl::OnFocusSearch(wxCommandEvent& event) {

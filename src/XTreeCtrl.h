@@ -49,7 +49,8 @@ public:
         TOOL_NEXT = 0,
         TOOL_PREV = 1,
         TOOL_FILTER = 2,
-        TOOL_SEARCH_IN_TEXT = 3
+        TOOL_SEARCH_IN_TEXT = 3,
+        TOOL_OWNER_FILTER = 5
     };
     static constexpr int kScrollInterval = 100;  // ms between auto-scroll ticks
     static constexpr uint8_t kNoImage = 255;
@@ -63,6 +64,11 @@ public:
     void SetFilterCallback(FilterCallback callback) { m_filterCallback = callback; }
     // Adds the "Search in Text" tool; called once, after construction.
     void SetTextSearch(TextMatchFunction match, void* data);
+    // Adds a check tool with which the owner's fill shows only the elements
+    // of its choice (it asks IsOwnerFilterOn); called once, after
+    // construction. Toggling it fills the tree anew, keeping the view.
+    void AddOwnerFilter(const wxString& shortHelp, const char* image);
+    bool IsOwnerFilterOn() const;
     void UpdateLayout();
     void SetSearchResultCallback(SearchResultFunction callback, void* data) {
         m_searchResult = callback;
@@ -88,6 +94,7 @@ public:
     void OnFilter(wxCommandEvent& event);
     void OnFilterTool(wxCommandEvent& event);
     void OnSearchInTextTool(wxCommandEvent& event);
+    void OnOwnerFilterTool(wxCommandEvent& event);
     void OnFocusSearch(wxCommandEvent& event);
     void OnFieldKey(wxKeyEvent& event);
     void OnMouse(wxMouseEvent& event);

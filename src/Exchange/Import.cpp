@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "src/Exchange/ExchangeText.h"
+#include "src/XTexts/LengthRule.h"
 #include "src/XTexts/XTexts.h"
 
 namespace {
@@ -36,10 +37,9 @@ std::string LimitProblem(const std::string& text, const TextGroup* group) {
     if (group == nullptr)
         return "";
     size_t length = text.size();
-    bool tooShort = length < group->min;
-    bool tooLong = group->max != 0 && length > group->max;
-    if (!tooShort && !tooLong)
+    if (WithinGroupLimits(length, group))
         return "";
+    bool tooLong = group->max != 0 && length > group->max;
     std::string limit =
         tooLong ? "max " + std::to_string(group->max) : "min " + std::to_string(group->min);
     return std::to_string(length) + (length == 1 ? " character" : " characters") + ", " + limit +

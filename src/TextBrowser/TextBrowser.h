@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "Common/String/RString.h"
+#include "src/Exchange/Replace.h"
 #include "src/Fit/FitBoxes.h"
+#include "src/XTexts/Consistency.h"
 #include "src/XTexts/XTexts.h"
 
 class BrowserSpelling;
@@ -83,6 +85,9 @@ enum {
     // The lower editor's spelling menu.
     ID_TB_ADD_TO_WORD_LIST = 11230,
     ID_TB_SPELLING_FIRST = 11231,  // + suggestion index
+    // The translator's helpers (TextBrowserHelpers.cpp, TextBrowserConsistency.cpp).
+    ID_TB_FIND_REPLACE = 11240,
+    ID_TB_COPY_REFERENCE = 11241,
 };
 
 // Group index of the item that holds texts whose group index names no group.
@@ -496,6 +501,63 @@ private:
     bool m_diskButtonsShown = false;
     wxString m_diskOfferText;
     bool m_merging = false;
+    // ------------------------------------------------------------------------
+
+    // ---- The translator's helpers -----------------------------------------
+    // (TextBrowserHelpers.cpp, TextBrowserConsistency.cpp)
+    // Find and replace in the edited language, copying the reference
+    // translation, the consistency of texts with the same reference text,
+    // and the tree's filter of the texts that need work.
+public:
+    // Opens the find and replace window on the edited language (Ctrl+H) and
+    // makes the changes it ends with.
+    void OpenReplaceDialog();
+    // Makes the changes (translations in language), as one step of undo, and
+    // sets the unsaved flag; returns how many were made.
+    size_t ApplyReplacement(const std::vector<PlannedChange>& changes, int language);
+    // Takes the last replacement back (makes it again); false when the last
+    // change of a translation was not that replacement.
+    bool UndoReplacement();
+    bool RedoReplacement();
+    // Puts the reference translation into the editor as one undo step
+    // (Ctrl+Shift+R); false when there is nothing to copy.
+    bool CopyReference();
+    // The texts whose reference text is entry's, translated differently in
+    // language (the upper notebook's language is the reference).
+    std::vector<const TextEntry*> InconsistentWith(const TextEntry& entry, int language) const;
+    bool IsInconsistent(const TextEntry& entry, int language) const;
+    // Does the tree show only the texts that need work?
+    bool IsWorkFilterOn() const;
+
+private:
+    void BuildHelpers();
+    void OnHelperCommand(wxCommandEvent& event);
+    const SameReferenceIndex& SameReference(int language) const;
+    // The store's translations changed: what was derived from them goes.
+    void TranslationsChanged(int language);
+    // A translation of entry changed: the marks of the texts sharing its
+    // reference text may change with it, and are looked at when idle.
+    void NoteTwinsChanged(const TextEntry* entry, int language);
+    void MarkChangedTwins();
+    std::string ConsistencyWarning(const TextEntry& entry, int language) const;
+#if defined(__WXGTK__)
+    static void OnEditPopup(void* view, void* menu, void* browser);
+#endif
+
+    struct ReplaceStep {
+        int language = -1;
+        std::vector<PlannedChange> changes;
+        unsigned long long serial = 0;  // m_storeSerial right after the step
+    };
+    std::vector<ReplaceStep> m_replaceUndo;
+    std::vector<ReplaceStep> m_replaceRedo;
+    // Counts every change of a translation, so that an undo of a replacement
+    // happens only while it is the last change made.
+    unsigned long long m_storeSerial = 0;
+    mutable SameReferenceIndex m_sameReference;
+    mutable bool m_sameReferenceValid = false;
+    std::vector<const TextEntry*> m_twinsToMark;
+    bool m_markAllTwins = false;
     // ------------------------------------------------------------------------
 
     wxDECLARE_EVENT_TABLE();

@@ -10,6 +10,7 @@
 #include "src/Encoding.h"
 #include "src/TextBrowser/StoreAccess.h"
 #include "src/TextBrowser/TextBrowser.h"
+#include "src/XTexts/LengthRule.h"
 #include "src/XTreeCtrl.h"
 
 void TextBrowser::OnTextChanged(wxCommandEvent& event) {
@@ -131,8 +132,7 @@ void TextBrowser::OnSelChanging(wxTreeEvent& event) {
         return;
 
     unsigned long length = (unsigned long)m_editText->GetValue().length();
-    bool inRange = length >= group->min && (group->max == 0 || length <= group->max);
-    if (inRange)
+    if (WithinGroupLimits(length, group))
         return;
     wxString message = wxString::Format(
         "Input text is out of characters range for group '%s': Min. %u characters, Max. %u "

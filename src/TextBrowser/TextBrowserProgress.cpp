@@ -11,6 +11,7 @@
 #include "src/TextBrowser/StoreAccess.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/XTexts/LanguageList.h"
+#include "src/XTexts/LengthRule.h"
 #include "src/XTexts/TranslationCheck.h"
 #include "src/XTreeCtrl.h"
 
@@ -32,16 +33,20 @@ bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language) const {
     if (length == 0)
         return true;
     const TextGroup* group = m_store->GetGroup(entry.groupID);
-    if (group != nullptr && (length < group->min || (group->max != 0 && length > group->max)))
+    if (!WithinGroupLimits(length, group))
         return true;
-    // A header line that will not compile is work left too, in every language.
+    // A header line that will not compile is work left too, in every language;
+    // so is a translation that differs from that of a text with the same
+    // reference text.
     if (!HeaderIdentifierProblem(entry.id.c_str()).empty())
         return true;
     if (FitNeedsWork(entry, language))
         return true;
     const char* referenceText = TranslationOf(&entry, ReferenceLanguage(language));
-    return MayHaveWarning(text, length, referenceText) &&
-           !TranslationWarnings(text, referenceText, "").empty();
+    if (MayHaveWarning(text, length, referenceText) &&
+        !TranslationWarnings(text, referenceText, "").empty())
+        return true;
+    return IsInconsistent(entry, language);
 }
 
 int TextBrowser::ReferenceLanguage(int language) const {

@@ -35,6 +35,10 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
     wxBusyCursor busy;
     TextBrowser* browser = static_cast<TextBrowser*>(tree->GetClientData());
     XTexts* store = browser->m_store;
+    // The filter of the texts needing work never hides the text the user is on.
+    TextItemRef* selected = browser->GetSelectedRef();
+    const TextEntry* kept = selected != nullptr ? selected->text : nullptr;
+    bool onlyWork = browser->IsWorkFilterOn();
 
     // The "Move to..." entry and its submenu are made anew with the groups.
     wxMenuItem* moveTo = browser->m_textMenu->FindItem(ID_TB_MOVE_TO);
@@ -73,6 +77,8 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
             if (!ContainsIgnoringCase(key, filter))
                 continue;
         }
+        if (onlyWork && &entry != kept && !browser->NeedsTranslation(entry, language))
+            continue;
         wxTreeItemId parent;
         if (entry.groupID >= 0 && (size_t)entry.groupID < groupItems.size()) {
             parent = groupItems[(size_t)entry.groupID];
@@ -89,7 +95,7 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
             first = item;
     }
 
-    if (filter != nullptr) {
+    if (filter != nullptr || onlyWork) {
         wxTreeItemIdValue cookie;
         wxTreeItemId child = tree->GetFirstChild(root, cookie);
         while (child.IsOk()) {

@@ -12,6 +12,7 @@
 #include "src/Encoding.h"
 #include "src/TextBrowser/StoreAccess.h"
 #include "src/TextBrowser/TextBrowser.h"
+#include "src/XTexts/LengthRule.h"
 #include "src/XTreeCtrl.h"
 
 namespace {
@@ -45,10 +46,6 @@ bool IsWordBreak(char c) {
     return c == ' ' || c == '\n' || c == '\t';
 }
 
-bool WithinLimits(size_t length, const TextGroup* group) {
-    return group == nullptr || (length >= group->min && (group->max == 0 || length <= group->max));
-}
-
 }  // namespace
 
 void TextBrowser::StoreTranslation(TextEntry* entry, int language, const std::string& value) {
@@ -59,6 +56,8 @@ void TextBrowser::StoreTranslation(TextEntry* entry, int language, const std::st
     bool wasEmpty = record->c_str()[0] == 0;
     SetTranslation(entry, language, value.c_str());
     m_modified = true;
+    TranslationsChanged(language);
+    NoteTwinsChanged(entry, language);
     if (wasEmpty != value.empty() && (size_t)language < m_translatedCount.size())
         m_translatedCount[(size_t)language] += value.empty() ? (size_t)-1 : 1;
 }
@@ -101,6 +100,14 @@ void TextBrowser::RecordEdit(const TextEntry* entry, int language, const std::st
 void TextBrowser::ForgetEditHistory(const TextEntry* entry) {
     m_watchedEntry = nullptr;
     m_runKind = kNoRun;
+    // A replacement names the texts it changed, and the index of reference
+    // texts points at them: both go with any text.
+    m_replaceUndo.clear();
+    m_replaceRedo.clear();
+    m_sameReferenceValid = false;
+    m_sameReference.Clear();
+    m_twinsToMark.clear();
+    m_markAllTwins = false;
     if (entry == nullptr) {
         m_editHistory.clear();
         return;
@@ -115,11 +122,12 @@ void TextBrowser::ForgetEditHistory(const TextEntry* entry) {
 
 bool TextBrowser::UndoEdit() {
     // Out of its limits, the text goes back to where it was last within them.
-    return RestoreLastInRange() || StepEditHistory(true);
+    // A replacement made last is taken back whole, whichever text is shown.
+    return UndoReplacement() || RestoreLastInRange() || StepEditHistory(true);
 }
 
 bool TextBrowser::RedoEdit() {
-    return StepEditHistory(false);
+    return RedoReplacement() || StepEditHistory(false);
 }
 
 bool TextBrowser::RestoreLastInRange() {
@@ -130,11 +138,11 @@ bool TextBrowser::RestoreLastInRange() {
     WatchEdit();  // nothing typed may be left unrecorded
     const TextGroup* group = GetGroup(ref->group);
     std::string stored = TranslationOf(ref->text, language);
-    if (WithinLimits(stored.size(), group))
+    if (WithinGroupLimits(stored.size(), group))
         return false;
     EditHistory& history = m_editHistory[{ref->text, language}];
     size_t at = history.undo.size();
-    while (at > 0 && !WithinLimits(history.undo[at - 1].size(), group))
+    while (at > 0 && !WithinGroupLimits(history.undo[at - 1].size(), group))
         at--;
     if (at == 0)
         return false;

@@ -16,6 +16,7 @@
 #include "src/TextBrowser/StoreAccess.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/XTexts/LanguageList.h"
+#include "src/XTexts/LengthRule.h"
 #include "src/XTexts/TranslationCheck.h"
 #include "src/XTreeCtrl.h"
 
@@ -32,10 +33,6 @@ wxString CounterText(size_t length, const TextGroup* group) {
     if (group->max != 0)
         limits += wxString::Format("%smax %u", limits.empty() ? "" : ", ", (unsigned)group->max);
     return text + " / " + limits;
-}
-
-bool InRange(size_t length, const TextGroup* group) {
-    return group == nullptr || (length >= group->min && (group->max == 0 || length <= group->max));
 }
 
 // Keeps counter right below control, on whichever page the control is.
@@ -108,6 +105,8 @@ void TextBrowser::BuildTranslatorView() {
         {wxACCEL_CTRL, '1', ID_TB_SUGGESTION_1},
         {wxACCEL_CTRL, '2', ID_TB_SUGGESTION_1 + 1},
         {wxACCEL_CTRL, '3', ID_TB_SUGGESTION_3},
+        {wxACCEL_CTRL, 'H', ID_TB_FIND_REPLACE},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'R', ID_TB_COPY_REFERENCE},
     };
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(keys), keys));
     Bind(wxEVT_MENU, &TextBrowser::OnTranslatorCommand, this, ID_TB_NEXT_TO_TRANSLATE,
@@ -116,6 +115,7 @@ void TextBrowser::BuildTranslatorView() {
     Bind(wxEVT_IDLE, &TextBrowser::OnTranslatorIdle, this);
     BuildSuggestions();
     BuildSpelling();
+    BuildHelpers();
 }
 
 void TextBrowser::OnTranslatorCommand(wxCommandEvent& event) {
@@ -220,7 +220,7 @@ void TextBrowser::UpdateCounter(wxStaticText* counter, wxTextCtrl* control) {
         size_t length = control->GetValue().length();
         const TextGroup* group = GetGroup(ref->text->groupID);
         text = CounterText(length, group);
-        inRange = InRange(length, group);
+        inRange = WithinGroupLimits(length, group);
     }
     wxColour colour = inRange ? m_counterColour : m_warnColour;
     if (counter->GetLabel() == text && counter->GetForegroundColour() == colour)
@@ -254,6 +254,9 @@ void TextBrowser::UpdateProblemNotice() {
         if (!idProblem.empty())
             warnings.insert(warnings.begin(), idProblem);
         AddFitWarnings(*ref->text, language, warnings);
+        std::string inconsistent = ConsistencyWarning(*ref->text, language);
+        if (!inconsistent.empty())
+            warnings.push_back(inconsistent);
     }
     if (warnings.empty()) {
         // Only a warning of this view is taken away; other notices stay.
@@ -292,6 +295,7 @@ void TextBrowser::OnTranslatorIdle(wxIdleEvent& event) {
         UpdateCounter(m_refCounter, m_refText);
         if (IsTextItem(m_tree->GetSelection()))
             MarkItem(m_tree->GetSelection());
+        MarkChangedTwins();
     }
     // What the last save did stops being true at the next change.
     if (m_modified && m_statusFromSave) {

@@ -6,6 +6,7 @@
 #include "Common/File/RDb.h"
 #include "src/XTexts/IdentifierForm.h"
 #include "src/XTexts/LanguageList.h"
+#include "src/XTexts/LengthRule.h"
 #include "src/XTexts/StorePaths.h"
 #include "src/XTexts/TranslationCheck.h"
 
@@ -38,13 +39,9 @@ std::vector<std::string> TranslationProblems(const char* text, const char* refer
         problems.push_back("missing translation");
         return problems;
     }
-    if (group != nullptr) {
-        bool tooShort = length < group->min;
-        bool tooLong = group->max != 0 && length > group->max;
-        if (tooShort || tooLong)
-            problems.push_back(std::to_string(length) +
-                               (length == 1 ? " character" : " characters") +
-                               ", outside the limits (" + Limits(*group) + ")");
+    if (!WithinGroupLimits(length, group)) {
+        problems.push_back(std::to_string(length) + (length == 1 ? " character" : " characters") +
+                           ", outside the limits (" + Limits(*group) + ")");
     }
     for (const std::string& warning : TranslationWarnings(text, reference, GetLanguageFile(0)))
         problems.push_back(warning);

@@ -173,7 +173,7 @@ TEST_F(ToolsByHand, EveryToolIsShownAtTheDefaultSizeWithItsName) {
                 const char* name = gtk_tool_button_get_label(GTK_TOOL_BUTTON(item));
                 EXPECT_TRUE(name != nullptr && name[0] != 0) << "tool at " << pos;
             }
-            EXPECT_EQ(tools, toolbar == browser->m_toolBar ? 8 : 4);
+            EXPECT_EQ(tools, toolbar == browser->m_toolBar ? 9 : 5);
         }
         wxString shot;
         if (wxGetEnv("SCRIVANE_SCREENSHOT", &shot))

@@ -74,10 +74,14 @@ TEST_F(StandardBrowserTest, ToolbarAndPopupMenus) {
         int id;
         const char* label;
         const char* help;
-    } tools[] = {{ID_TB_SAVE, "Save", "Save (Ctrl+S)"}, {ID_TB_RELOAD, "Reload", "Reload (F5)"},
-                 {ID_TB_EXPAND, "Expand", "Expand"},    {ID_TB_COLLAPSE, "Collapse", "Collapse"},
-                 {ID_TB_COMMIT, "", "Commit"},          {ID_TB_UPDATE, "", "Update"},
-                 {ID_TB_CHARMAP, "", "Char Map"}};
+    } tools[] = {{ID_TB_SAVE, "Save", "Save (Ctrl+S)"},
+                 {ID_TB_RELOAD, "Reload", "Reload (F5)"},
+                 {ID_TB_EXPAND, "Expand", "Expand"},
+                 {ID_TB_COLLAPSE, "Collapse", "Collapse"},
+                 {ID_TB_COMMIT, "", "Commit"},
+                 {ID_TB_UPDATE, "", "Update"},
+                 {ID_TB_CHARMAP, "", "Char Map"},
+                 {ID_TB_FIND_REPLACE, "Find and Replace", "Find and Replace (Ctrl+H)"}};
     int lastPosition = -1;
     for (const Tool& tool : tools) {
         const wxToolBarToolBase* found = browser->m_toolBar->FindById(tool.id);
@@ -89,7 +93,8 @@ TEST_F(StandardBrowserTest, ToolbarAndPopupMenus) {
         EXPECT_GT(position, lastPosition);
         lastPosition = position;
     }
-    EXPECT_EQ(browser->m_toolBar->GetToolsCount(), 10u);  // seven tools, three separators
+    // The seven tools and three separators of the window, then the helpers' one.
+    EXPECT_EQ(browser->m_toolBar->GetToolsCount(), 11u);
     EXPECT_TRUE(browser->m_toolBar->FindById(ID_TB_SAVE)->GetDisabledBitmap().IsOk());
 
     EXPECT_EQ(browser->m_rootMenu->GetMenuItemCount(), 1u);
