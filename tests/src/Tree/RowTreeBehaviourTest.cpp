@@ -258,6 +258,22 @@ void ClickOn(Side& side, wxUIActionSimulator& sim, const char* label) {
     sim.MouseClick();
 }
 
+// A drag as a hand makes it: pressed, moved a little, then on to the target
+// in steps, each handled before the next, so that no motion is merged away
+// before the tree has seen the button held.
+void DragByHand(wxUIActionSimulator& sim, wxPoint from, wxPoint to) {
+    sim.MouseMove(from);
+    ProcessPending(3);
+    sim.MouseDown();
+    ProcessPending(3);
+    for (int step = 1; step <= 4; step++) {
+        sim.MouseMove(from + (to - from) * step / 4 + wxPoint(0, step == 1 ? 6 : 0));
+        ProcessPending(3);
+    }
+    sim.MouseUp();
+    ProcessPending(3);
+}
+
 // Scrolls the second group into view, where the pointer can reach it.
 void ShowGroupB(Side& side) {
     side.Tree()->EnsureVisible(side.Item("GROUP_B"));
@@ -378,7 +394,7 @@ std::vector<Action> Actions() {
         {"a drag onto a group",
          [](Side& s, wxUIActionSimulator& sim) {
              ShowGroupB(s);
-             sim.MouseDragDrop(s.LabelPoint("A_12"), s.LabelPoint("GROUP_B"));
+             DragByHand(sim, s.LabelPoint("A_12"), s.LabelPoint("GROUP_B"));
          },
          {"SEL_CHANGING A_12", "SEL_CHANGED A_12", "BEGIN_DRAG A_12", "END_DRAG GROUP_B"}},
     };
