@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/BestTime.h"
+#include "bench/GeneratedProject.h"
 #include "src/Exchange/Replace.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/XTexts.h"
@@ -43,21 +44,9 @@ void Repeat(XTexts& store) {
 
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    fs::path folder = fs::temp_directory_path() / "scrivane-bench-consistency";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::string projectPath = (folder / "Bench.ini").string();
-    std::string generate = std::string("python3 '") + BENCH_SOURCE_DIR + "/make_project.py' " +
-                           std::to_string(count) + " '" + projectPath + "'";
-    if (std::system(generate.c_str()) != 0)
+    fs::path folder = GenerateBenchProject("scrivane-bench-consistency", count);
+    if (folder.empty())
         return 1;
-    LanguageList list;
-    RString problem;
-    if (!list.Load(projectPath.c_str(), &problem)) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        return 1;
-    }
-    SetProjectLanguages(list);
     {
         XTexts store((folder / "Bench").string().c_str(), 0);
         Repeat(store);

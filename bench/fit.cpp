@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/BestTime.h"
+#include "bench/GeneratedProject.h"
 #include "src/Fit/FitProject.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/XTexts.h"
@@ -81,22 +82,10 @@ void MeasureLanguage(const char* what, const std::string& projectPath, XTexts& s
 
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    fs::path folder = fs::temp_directory_path() / "scrivane-bench-fit";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    fs::path folder = GenerateBenchProject("scrivane-bench-fit", count);
+    if (folder.empty())
+        return 1;
     std::string projectPath = (folder / "Bench.ini").string();
-    std::string source = BENCH_SOURCE_DIR;
-    std::string generate = "python3 '" + source + "/make_project.py' " + std::to_string(count) +
-                           " '" + projectPath + "'";
-    if (std::system(generate.c_str()) != 0)
-        return 1;
-    LanguageList list;
-    RString problem;
-    if (!list.Load(projectPath.c_str(), &problem)) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        return 1;
-    }
-    SetProjectLanguages(list);
     {
         XTexts store((folder / "Bench").string().c_str(), 0);
         fs::copy_file(kDejaVuSans, folder / "DejaVuSans.ttf");

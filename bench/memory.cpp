@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BestTime.h"
+#include "bench/GeneratedProject.h"
 #include "src/Memory/Suggestions.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/XTexts.h"
@@ -110,21 +111,9 @@ void Measure(const XTexts& store) {
 
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    fs::path folder = fs::temp_directory_path() / "scrivane-bench-memory";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::string projectPath = (folder / "Bench.ini").string();
-    std::string generate = "python3 '" + std::string(BENCH_SOURCE_DIR) + "/make_project.py' " +
-                           std::to_string(count) + " '" + projectPath + "'";
-    if (std::system(generate.c_str()) != 0)
+    fs::path folder = GenerateBenchProject("scrivane-bench-memory", count);
+    if (folder.empty())
         return 1;
-    LanguageList list;
-    RString problem;
-    if (!list.Load(projectPath.c_str(), &problem)) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        return 1;
-    }
-    SetProjectLanguages(list);
     {
         XTexts store((folder / "Bench").string().c_str(), 0);
         Measure(store);

@@ -141,14 +141,6 @@ TEST_F(FitByHand, TypingPastTheBoxTurnsTheCountersRedAndF8StopsThere) {
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
 }
 
-TextGroupProperty* PropertyWindowOf(TextBrowser* browser) {
-    for (wxWindow* child : browser->GetChildren()) {
-        if (auto* window = dynamic_cast<TextGroupProperty*>(child))
-            return window;
-    }
-    return nullptr;
-}
-
 // The value cell of a row, scrolled into view first as a person would.
 wxPoint ValueCell(wxPropertyGrid* grid, const char* row) {
     wxPGProperty* property = grid->GetProperty(row);
@@ -166,18 +158,7 @@ TEST_F(FitByHand, TheGroupPropertiesRowsMakeABoxThatTheSaveWrites) {
     ClickTool(ID_TB_EXPAND, "Expand");
     ClickItem("TXT_START");
     Expect("no box yet", [&]() { EXPECT_EQ(Bar()->GetWidthText(), ""); });
-    ClickItem("Menu", wxMOUSE_BTN_RIGHT);
-    // "New Text", "Rename", "Delete this group", "Property".
-    Keys("choose Property", [](wxUIActionSimulator& sim) {
-        for (int i = 0; i < 4; i++)
-            sim.Char(WXK_DOWN);
-        sim.Char(WXK_RETURN);
-    });
-    script.Add("property window shown", [&]() {
-        properties = PropertyWindowOf(browser);
-        return properties != nullptr && properties->IsShownOnScreen();
-    });
-    script.Pause(300);
+    OpenGroupProperties("Menu", &properties);
     const std::pair<const char*, const char*> rows[] = {{"Fit Font", "fonts/DejaVuSans.ttf"},
                                                         {"Fit Font Size", "16"},
                                                         {"Fit Width", "120"},

@@ -87,14 +87,6 @@ protected:
         });
         script.Pause(300);
     }
-    void Screenshot(const std::string& name) {
-        Expect("screenshot " + name, [name]() {
-            wxString folder;
-            if (wxGetEnv("SCRIVANE_SCREENSHOT_DIR", &folder))
-                wxExecute("import -window root " + folder + "/" + name + ".png",
-                          wxEXEC_SYNC | wxEXEC_NODISABLE);
-        });
-    }
     std::string French(const char* id) const {
         for (auto* node = browser->m_store->m_entries.Head(); node; node = node->next) {
             if (node->data.id == id)
@@ -135,7 +127,7 @@ TEST_F(HelpersByHand, ReplaceCheckedRowsAsOneUndoStep) {
         EXPECT_TRUE(dialog->IsChecked(0) && dialog->IsChecked(1) && !dialog->IsChecked(2));
         EXPECT_EQ(dialog->m_preview->GetItemText(2, 2), "Commencer vite");
     });
-    Screenshot("replace-dialog");
+    ScreenshotStep("replace-dialog");
     script.Do("click the checkbox of HUD_PLAY", [this]() {
         wxRect row;
         ASSERT_TRUE(dialog->m_preview->GetItemRect(1, row));
@@ -207,7 +199,7 @@ TEST_F(HelpersByHand, CtrlShiftRAndThePopupMenuCopyTheReference) {
     });
     script.Do("right click in the editor",
               [this]() { ClickAt(CentreOnScreen(browser->m_editText), wxMOUSE_BTN_RIGHT); });
-    Screenshot("editor-popup");
+    ScreenshotStep("editor-popup");
     // The command is the menu's last entry: Up from the top goes to it.
     Press("Up to the last entry", WXK_UP);
     Press("Enter", WXK_RETURN);
@@ -239,7 +231,7 @@ TEST_F(HelpersByHand, TextsTranslatedDifferentlyAreMarkedAndTheWorkFilterShowsTh
         EXPECT_FALSE(Item("MENU_LONG").IsOk());
         EXPECT_EQ(Selected(), "PAD_PLAY");
     });
-    Screenshot("work-filter");
+    ScreenshotStep("work-filter");
     // With the search field's filter: both apply.
     ClickSearchRowTool(XTreeCtrl::TOOL_FILTER, "filter");
     script.Do("click the search field",

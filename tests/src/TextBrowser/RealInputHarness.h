@@ -24,6 +24,7 @@
 #include "src/Settings.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
+#include "src/TextGroupProperty.h"
 #include "src/XTreeCtrl.h"
 #include "tests/src/TextBrowser/BrowserHarness.h"
 #include "tests/support/RealModalDialogs.h"
@@ -253,6 +254,37 @@ protected:
         script.Do(what, [keys]() {
             wxUIActionSimulator sim;
             keys(sim);
+        });
+    }
+
+    // Opens group's properties window as a user does, by the last entry of
+    // its popup menu ("New Text", "Rename", "Delete this group", "Property");
+    // *properties is the window once it is shown.
+    void OpenGroupProperties(const wxString& group, TextGroupProperty** properties) {
+        ClickItem(group, wxMOUSE_BTN_RIGHT);
+        Keys("choose Property", [](wxUIActionSimulator& sim) {
+            for (int i = 0; i < 4; i++)
+                sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+        });
+        script.Add("property window shown", [this, properties]() {
+            *properties = nullptr;
+            for (wxWindow* child : browser->GetChildren()) {
+                if (auto* found = dynamic_cast<TextGroupProperty*>(child))
+                    *properties = found;
+            }
+            return *properties != nullptr && (*properties)->IsShownOnScreen();
+        });
+        script.Pause(300);
+    }
+    // For looking at: the screen as the X server has it, as NAME.png in the
+    // folder SCRIVANE_SCREENSHOT_DIR names, when it is set.
+    void ScreenshotStep(const std::string& name) {
+        Expect("screenshot " + name, [name]() {
+            wxString folder;
+            if (wxGetEnv("SCRIVANE_SCREENSHOT_DIR", &folder))
+                wxExecute("import -window root " + folder + "/" + name + ".png",
+                          wxEXEC_SYNC | wxEXEC_NODISABLE);
         });
     }
 

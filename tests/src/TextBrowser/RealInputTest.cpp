@@ -11,15 +11,6 @@
 
 namespace {
 
-TextGroupProperty* NewestPropertyWindow(TextBrowser* browser) {
-    TextGroupProperty* newest = nullptr;
-    for (wxWindow* child : browser->GetChildren()) {
-        if (auto* window = dynamic_cast<TextGroupProperty*>(child))
-            newest = window;
-    }
-    return newest;
-}
-
 // The value cell of a row of the grid, on the screen.
 wxPoint ValueCellOnScreen(wxPropertyGrid* grid, const char* row) {
     wxPGProperty* property = grid->GetProperty(row);
@@ -35,18 +26,7 @@ TEST_F(GroupPropertiesByHand, ClickTypeAndEnterSetTheLimitAndSaveWritesIt) {
                   {{"TXT_START", 0, {"Start"}}, {"HUD_SCORE", 1, {"Score"}}});
     TextGroupProperty* properties = nullptr;
     WaitForBrowser();
-    ClickItem("Menu", wxMOUSE_BTN_RIGHT);
-    // "New Text", "Rename", "Delete this group", "Property".
-    Keys("choose Property", [](wxUIActionSimulator& sim) {
-        for (int i = 0; i < 4; i++)
-            sim.Char(WXK_DOWN);
-        sim.Char(WXK_RETURN);
-    });
-    script.Add("property window shown", [&]() {
-        properties = NewestPropertyWindow(browser);
-        return properties != nullptr && properties->IsShownOnScreen();
-    });
-    script.Pause(300);
+    OpenGroupProperties("Menu", &properties);
     script.Do("click Max Characters",
               [&]() { ClickAt(ValueCellOnScreen(properties->m_grid, "Max Characters")); });
     Keys("type 12 and Enter", [](wxUIActionSimulator& sim) {

@@ -29,15 +29,6 @@ protected:
     void Type(const std::string& text) {
         Keys("type " + text, [text](wxUIActionSimulator& sim) { sim.Text(text.c_str()); });
     }
-    // For looking at: the screen as the X server has it, when asked for.
-    void Screenshot(const std::string& name) {
-        Expect("screenshot " + name, [name]() {
-            wxString folder;
-            if (wxGetEnv("SCRIVANE_SCREENSHOT_DIR", &folder))
-                wxExecute("import -window root " + folder + "/" + name + ".png",
-                          wxEXEC_SYNC | wxEXEC_NODISABLE);
-        });
-    }
     std::string LanguageFile() const {
         return ProjectFixture::ReadFile(project.TextFolder() + "English.ini");
     }
@@ -134,7 +125,7 @@ TEST_F(TranslatorFlow, AClearedTranslationIsSavedEmptyAndCtrlZBringsItBack) {
         EXPECT_NE(LanguageFile().find("TXT_START,35=\r\n"), std::string::npos);
     });
     ClickItem("TXT_QUIT");
-    Screenshot("cleared-text-marked");
+    ScreenshotStep("cleared-text-marked");
     ClickItem("TXT_START");
     Expect("still empty when shown again", [&]() {
         EXPECT_EQ(browser->m_editText->GetValue(), "");
@@ -198,7 +189,7 @@ TEST_F(TranslatorFlow, LeavingAnOutOfRangeTextShowsTheNoticeAndKeepsTheSelection
                   "Max. 6 characters");
         EXPECT_TRUE(browser->EditCounterWarns());
     });
-    Screenshot("out-of-range-notice");
+    ScreenshotStep("out-of-range-notice");
     Press("F8", WXK_F8);
     Expect("F8 refused too", [&]() { EXPECT_EQ(Selected(), "SHORT_A"); });
     script.Do("click the editor", [&]() { ClickAt(CentreOnScreen(browser->m_editText)); });
@@ -276,7 +267,7 @@ TEST_F(TranslatorFlow, ZoomKeysGrowTheTextAndTheZoomIsRemembered) {
         EXPECT_EQ(browser->m_editText->GetFont().GetPointSize(), desktopSize + 2);
         EXPECT_EQ(browser->m_refText->GetFont().GetPointSize(), desktopSize + 2);
     });
-    Screenshot("zoomed-editor");
+    ScreenshotStep("zoomed-editor");
     ClickButton(wxID_OK, 0);
     LoadAndRun();
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
@@ -314,20 +305,7 @@ TEST_F(TranslatorFlow, TabInThePropertiesGridCommitsTheValue) {
     };
     WaitForBrowser();
     ClickTool(ID_TB_EXPAND, "Expand");
-    ClickItem("Menu", wxMOUSE_BTN_RIGHT);
-    Keys("choose Property", [](wxUIActionSimulator& sim) {
-        for (int i = 0; i < 4; i++)
-            sim.Char(WXK_DOWN);
-        sim.Char(WXK_RETURN);
-    });
-    script.Add("property window shown", [&]() {
-        for (wxWindow* child : browser->GetChildren()) {
-            if (auto* window = dynamic_cast<TextGroupProperty*>(child))
-                properties = window;
-        }
-        return properties != nullptr && properties->IsShownOnScreen();
-    });
-    script.Pause(300);
+    OpenGroupProperties("Menu", &properties);
     script.Do("click Max Characters", [&]() { clickValueOf("Max Characters"); });
     Keys("type 10 and Tab", [](wxUIActionSimulator& sim) {
         sim.Char('a', wxMOD_CONTROL);
