@@ -111,14 +111,24 @@ std::string WordListPath(const std::string& textFolder) {
     return textFolder + WORD_LIST_FILE;
 }
 
+namespace {
+
+// The list file read whole and decoded; "" or why it cannot be used.
+std::string ReadListText(const std::string& path, ListFile* file, std::string* text) {
+    std::string refusal = ReadListFile(path, file);
+    if (refusal.empty())
+        refusal = DecodeList(path, *file, text);
+    return refusal;
+}
+
+}  // namespace
+
 std::string ReadWordList(const std::string& textFolder, std::vector<std::string>* words) {
     words->clear();
     std::string path = WordListPath(textFolder);
     ListFile file;
-    std::string refusal = ReadListFile(path, &file);
     std::string text;
-    if (refusal.empty())
-        refusal = DecodeList(path, file, &text);
+    std::string refusal = ReadListText(path, &file, &text);
     if (refusal.empty())
         *words = WordsOf(text);
     return refusal;
@@ -127,10 +137,8 @@ std::string ReadWordList(const std::string& textFolder, std::vector<std::string>
 std::string AddToWordList(const std::string& textFolder, const std::string& word) {
     std::string path = WordListPath(textFolder);
     ListFile file;
-    std::string refusal = ReadListFile(path, &file);
     std::string text;
-    if (refusal.empty())
-        refusal = DecodeList(path, file, &text);
+    std::string refusal = ReadListText(path, &file, &text);
     if (!refusal.empty())
         return refusal;
     std::vector<std::string> words = WordsOf(text);

@@ -515,6 +515,8 @@ public:
     // Makes the changes (translations in language), as one step of undo, and
     // sets the unsaved flag; returns how many were made.
     size_t ApplyReplacement(const std::vector<PlannedChange>& changes, int language);
+    // The counts, the marks and both editors shown anew from the store.
+    void ShowStoreAgain();
     // Takes the last replacement back (makes it again); false when the last
     // change of a translation was not that replacement.
     bool UndoReplacement();

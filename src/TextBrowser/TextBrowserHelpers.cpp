@@ -115,8 +115,14 @@ size_t TextBrowser::ApplyReplacement(const std::vector<PlannedChange>& changes, 
     step.serial = m_storeSerial;
     m_replaceUndo.push_back(std::move(step));
     m_replaceRedo.clear();
-    // The counts and every mark follow the store; the shown text is shown
-    // anew without being taken for typing.
+    ShowStoreAgain();
+    return applied.size();
+}
+
+// After translations changed behind the editors: the counts and every mark
+// follow the store, and the shown text is shown anew without being taken for
+// typing.
+void TextBrowser::ShowStoreAgain() {
     m_watchedEntry = nullptr;
     RefreshProgress();  // every mark made anew
     m_twinsToMark.clear();
@@ -124,7 +130,6 @@ size_t TextBrowser::ApplyReplacement(const std::vector<PlannedChange>& changes, 
     ShowText(m_editText, SelectedLanguage(m_editNotebook));
     ShowText(m_refText, SelectedLanguage(m_refNotebook));
     RefreshTranslatorView();
-    return applied.size();
 }
 
 bool TextBrowser::UndoReplacement() {
@@ -140,13 +145,7 @@ bool TextBrowser::UndoReplacement() {
     TranslationsChanged(step.language);
     step.serial = m_storeSerial;
     m_replaceRedo.push_back(std::move(step));
-    m_watchedEntry = nullptr;
-    RefreshProgress();  // every mark made anew
-    m_twinsToMark.clear();
-    m_markAllTwins = false;
-    ShowText(m_editText, SelectedLanguage(m_editNotebook));
-    ShowText(m_refText, SelectedLanguage(m_refNotebook));
-    RefreshTranslatorView();
+    ShowStoreAgain();
     return true;
 }
 
