@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "PC/Process/LargeHeapPages.h"
+#include "bench/SettleWindows.h"
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
@@ -64,18 +65,6 @@ double CpuSeconds() {
     timespec now;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
-}
-
-// Handles every event the step caused, idle processing and repaints included.
-void Settle(wxWindow* window) {
-    for (int round = 0; round < 4; round++) {
-        wxYield();
-        while (wxTheApp->Pending())
-            wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-        if (window != nullptr)
-            window->Update();
-    }
 }
 
 Cost Measure(wxWindow* window, const std::function<void()>& step) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SettleWindows.h"
 #include "src/TextBrowser/FitBar.h"
 #include "src/TextBrowser/FitPreview.h"
 #include "src/TextBrowser/TextBrowser.h"
@@ -41,16 +42,6 @@ class BenchApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
-
-void Settle(wxWindow* window) {
-    for (int round = 0; round < 4; round++) {
-        wxYield();
-        while (wxTheApp->Pending())
-            wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-        window->Update();
-    }
-}
 
 // Every group but the last gets a box; returns the last one's name.
 std::string WriteBoxes(const XTexts& store) {
