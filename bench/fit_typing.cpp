@@ -74,6 +74,8 @@ struct Timing {
     int handledInCall = 0;                   // keys already in the control when the call returned
     double afterMedian = 0, afterWorst = 0;  // ms from the call's return to all handled
     double send = 0;                         // ms per key in the simulator's call itself (mean)
+    int previewGrew = 0;                     // keys after which the preview took more room
+    double grewWorst = 0;                    // ms, the slowest of those keys
 };
 
 double CpuMs() {
@@ -95,8 +97,11 @@ Timing TypeKeys(TextBrowser* browser) {
     double sent = 0;
     int handledInCall = 0;
     std::vector<double> after;
+    const FitPreviewWindow* preview = browser->GetFitBar()->Preview();
+    Timing timing;
     for (int k = 0; k < kKeys; k++) {
         size_t before = edit->GetValue().length();
+        wxSize roomBefore = preview->GetMinSize();
         int key = k % 6 == 5 ? ' ' : 'a' + k % 26;
         auto start = std::chrono::steady_clock::now();
         sim.Char(key);
@@ -114,11 +119,14 @@ Timing TypeKeys(TextBrowser* browser) {
         took.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
+        if (preview->GetMinSize() != roomBefore) {
+            timing.previewGrew++;
+            timing.grewWorst = std::max(timing.grewWorst, took.back());
+        }
     }
     double cpu = CpuMs() - cpuStart;
     std::vector<double> sorted = took;
     std::sort(sorted.begin(), sorted.end());
-    Timing timing;
     timing.cpu = cpu / (double)took.size();
     timing.send = sent / (double)took.size();
     timing.handledInCall = handledInCall;
@@ -223,6 +231,8 @@ void Run(int n, const std::string& root) {
             "%-40s %7d | %d of %d keys handled inside the call; after it: median %6.2f ms, "
             "worst %6.2f ms\n",
             "", n, timing.handledInCall, kKeys, timing.afterMedian, timing.afterWorst);
+        std::printf("%-40s %7d | the preview took more room after %d of %d keys (worst %.2f ms)\n",
+                    "", n, timing.previewGrew, kKeys, timing.grewWorst);
         std::fflush(stdout);
     }
     FitShowRow(browser, groups, unboxed, n);

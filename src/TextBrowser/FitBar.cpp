@@ -64,6 +64,8 @@ void FitBar::ShowText(int32_t groupID, const char* text) {
     if (m_shownValid && groupID == m_shownGroup && (text == nullptr) == m_shownNone &&
         (text == nullptr || m_shownText == text))
         return;
+    if (!m_shownValid || groupID != m_shownGroup)
+        m_preview->ForgetRoom();
     m_shownValid = true;
     m_shownGroup = groupID;
     m_shownNone = text == nullptr;
@@ -83,7 +85,8 @@ void FitBar::ShowText(int32_t groupID, const char* text) {
         lines += wxString::Format(" / max %u", box.maxLines);
     SetCounterText(m_width, width, result.tooWide);
     SetCounterText(m_lines, lines, result.tooManyLines);
-    m_preview->SetImage(DrawFitPreview(*m_project.Font(groupID), box, *measurer, text));
+    FitFont& font = *m_project.Font(groupID);
+    m_preview->SetImage(DrawFitPreview(font, box, *measurer, text), FitPreviewAhead(font, box));
     ShowFit(true);
 }
 
@@ -109,9 +112,12 @@ void FitBar::ShowFit(bool shown) {
     wxSize size = GetBestSize();
     if (!changed && size == m_laidOutSize)
         return;
+    // The page gives the bar its whole width: only a new height moves the
+    // windows around it (a counter that gains a digit moves only its row).
+    bool pageMoves = changed || size.y != m_laidOutSize.y;
     m_laidOutSize = size;
     Layout();
-    if (GetParent() != nullptr)
+    if (pageMoves && GetParent() != nullptr)
         GetParent()->Layout();
 }
 

@@ -133,6 +133,10 @@ wxImage DrawFitPreview(FitFont& font, const FitBox& box, const FitMeasurer& meas
     return image;
 }
 
+wxSize FitPreviewAhead(const FitFont& font, const FitBox& box) {
+    return wxSize((int)box.widthPx / 4, 2 * std::max(1, Pixels(font.LineHeight())));
+}
+
 void UseWxForFitPages() {
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
@@ -147,13 +151,23 @@ FitPreviewWindow::FitPreviewWindow(wxWindow* parent)
     Bind(wxEVT_PAINT, &FitPreviewWindow::OnPaint, this);
 }
 
-void FitPreviewWindow::SetImage(const wxImage& image) {
+void FitPreviewWindow::SetImage(const wxImage& image, const wxSize& ahead) {
     m_image = image;
     m_bitmap = image.IsOk() ? wxBitmap(image) : wxBitmap();
     wxSize size = image.IsOk() ? image.GetSize() : wxSize(0, 0);
-    if (GetMinSize() != size)
-        SetMinSize(size);  // the bar lays itself out again
+    wxSize room = GetMinSize();
+    room.IncTo(wxSize(0, 0));
+    if (size.x > room.x)
+        room.x = size.x + ahead.x;
+    if (size.y > room.y)
+        room.y = size.y + ahead.y;
+    if (GetMinSize() != room)
+        SetMinSize(room);  // the bar lays itself out again
     Refresh(false);
+}
+
+void FitPreviewWindow::ForgetRoom() {
+    SetMinSize(wxSize(0, 0));
 }
 
 void FitPreviewWindow::OnPaint(wxPaintEvent&) {

@@ -15,14 +15,24 @@
 wxImage DrawFitPreview(FitFont& font, const FitBox& box, const FitMeasurer& measurer,
                        const char* text);
 
+// The room a preview takes ahead when it grows: two lines more, and a
+// quarter of the box across.
+wxSize FitPreviewAhead(const FitFont& font, const FitBox& box);
+
 // Reads BMFont page images through wx's image handlers, for the fit library.
 void UseWxForFitPages();
 
-// Shows one picture at its own size, or nothing.
+// Shows one picture, or nothing. The window keeps the room it took while the
+// same box is shown, and takes room ahead when a picture outgrows it: a page
+// laid out again at each key that adds a line would cost more than the key.
 class FitPreviewWindow : public wxWindow {
 public:
     explicit FitPreviewWindow(wxWindow* parent);
-    void SetImage(const wxImage& image);
+    // Shows image; when it outgrows the room, the room grows to it plus
+    // ahead (pixels across, down).
+    void SetImage(const wxImage& image, const wxSize& ahead = wxSize(0, 0));
+    // Another box is shown next: the room is taken anew.
+    void ForgetRoom();
     const wxImage& GetImage() const { return m_image; }
 
 private:

@@ -79,7 +79,9 @@ TEST_F(FitByHand, TypingPastTheBoxTurnsTheCountersRedAndF8StopsThere) {
     WaitForBrowser();
     ClickTool(ID_TB_EXPAND, "Expand");
     ClickItem("TXT_START");
+    wxSize previewSize;
     Expect("fits: counters beside the character counter, preview drawn", [&]() {
+        previewSize = Bar()->Preview()->GetSize();
         EXPECT_EQ(browser->m_editText->GetValue(), "Start");
         EXPECT_TRUE(Bar()->GetWidthText().EndsWith(" px / 120 px")) << Bar()->GetWidthText();
         EXPECT_EQ(Bar()->GetLinesText(), "1 line / max 1");
@@ -97,6 +99,12 @@ TEST_F(FitByHand, TypingPastTheBoxTurnsTheCountersRedAndF8StopsThere) {
         EXPECT_FALSE(Bar()->WidthWarns());
         EXPECT_TRUE(Marked("TXT_START"));
         EXPECT_NE(browser->GetNotice().Find("more lines than the fit box holds"), wxNOT_FOUND);
+        // The preview took room ahead for the line it gained, so it did not
+        // lay the page out again under the typing, and it shows whole.
+        wxSize shown = Bar()->Preview()->GetSize();
+        EXPECT_EQ(shown, previewSize);
+        wxSize drawn = Bar()->Preview()->GetImage().GetSize();
+        EXPECT_TRUE(shown.x >= drawn.x && shown.y >= drawn.y) << shown.y << " < " << drawn.y;
     });
     TypeAtEnd("Supercalifragilistic");
     Expect("a word wider than the box: the width counter red too", [&]() {
