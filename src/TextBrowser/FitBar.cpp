@@ -33,6 +33,8 @@ std::string FitBar::Open(const std::string& projectPath, const XTexts& store) {
     m_projectPath = projectPath;
     m_store = &store;
     m_edited = false;
+    // Stamped before the read: a change while it is read shows as one later.
+    m_boxesOnDisk = StampFile(FitBoxesPath(store.GetFolder()), true);
     std::string problem = ReadFitBoxes(store.GetFolder(), m_boxes);
     if (!problem.empty()) {
         m_boxes.clear();
@@ -49,6 +51,27 @@ std::string FitBar::UseBoxes(const std::vector<FitBox>& boxes) {
         return "";
     m_shownValid = false;
     return m_project.Use(m_projectPath, *m_store, m_boxes);
+}
+
+bool FitBar::BoxesFileChanged() {
+    if (m_store == nullptr)
+        return false;
+    std::string path = FitBoxesPath(m_store->GetFolder());
+    FileStamp now = StampFile(path, false);
+    if (now.SameStat(m_boxesOnDisk))
+        return false;
+    now = StampFile(path, true);
+    bool sameContent = !now.exists ? !m_boxesOnDisk.exists
+                                   : m_boxesOnDisk.exists && now.hashed && m_boxesOnDisk.hashed &&
+                                         now.hash == m_boxesOnDisk.hash;
+    if (sameContent)
+        m_boxesOnDisk = now;  // touched, or written alike
+    return !sameContent;
+}
+
+void FitBar::NoteBoxesWritten() {
+    if (m_store != nullptr)
+        m_boxesOnDisk = StampFile(FitBoxesPath(m_store->GetFolder()), true);
 }
 
 bool FitBar::Measure(int32_t groupID, const char* text, FitResult* result) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "src/Fit/FitProject.h"
+#include "src/XTexts/DiskSnapshot.h"
 
 class FitPreviewWindow;
 class XTexts;
@@ -38,6 +39,11 @@ public:
     // Whether the boxes changed since they were read or written.
     bool BoxesEdited() const { return m_edited; }
     void SetBoxesEdited(bool edited) { m_edited = edited; }
+    // Whether FitBoxes.ini now holds other than what was last read or
+    // written here (a pull, another editor): its content, not its times.
+    bool BoxesFileChanged();
+    // FitBoxes.ini was just written with Boxes().
+    void NoteBoxesWritten();
 
     // Measures a translation (Windows-1252) of a text of the group: false
     // when the group has no box.
@@ -63,6 +69,7 @@ private:
     std::string m_projectPath;
     const XTexts* m_store = nullptr;
     bool m_edited = false;
+    FileStamp m_boxesOnDisk;  // FitBoxes.ini as last read or written
 
     wxStaticText* m_width = nullptr;
     wxStaticText* m_lines = nullptr;

@@ -465,6 +465,8 @@ private:
                         std::vector<std::string>& warnings) const;
     // Writes the edited boxes; false (the user told) when they could not be.
     bool SaveFitBoxes();
+    // FitBoxes.ini changed on disk: read again, unless boxes are edited here.
+    void CheckFitBoxesOnDisk();
 
     FitBar* m_fitBar = nullptr;
     // ------------------------------------------------------------------------

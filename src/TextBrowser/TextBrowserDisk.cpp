@@ -83,6 +83,7 @@ void TextBrowser::CheckDisk() {
         m_diskTimer.StartOnce(kDiskSettleMs);
         return;
     }
+    CheckFitBoxesOnDisk();
     if (!m_store->m_disk.IsRemembered() || !m_store->m_disk.AnyStampMoved()) {
         AnswerDiskOffer();  // merged or saved since: nothing is left to offer
         return;

@@ -100,12 +100,44 @@ void TextBrowser::AddFitWarnings(const TextEntry& entry, int language,
         warnings.push_back("more lines than the fit box holds");
 }
 
+void TextBrowser::CheckFitBoxesOnDisk() {
+    if (m_fitBar == nullptr || !m_fitBar->BoxesFileChanged())
+        return;
+    if (m_fitBar->BoxesEdited()) {
+        ShowStatus("FitBoxes.ini changed on disk: saving will ask before replacing it");
+        return;
+    }
+    OpenFitBoxes();
+    GroupLimitsChanged();
+    ShowStatus("Fit boxes read again: FitBoxes.ini changed on disk");
+}
+
 bool TextBrowser::SaveFitBoxes() {
     if (m_fitBar == nullptr || !m_fitBar->BoxesEdited())
         return true;
+    // Boxes edited here never silently replace a file a pull or another
+    // editor changed since it was read.
+    if (m_fitBar->BoxesFileChanged()) {
+        wxMessageDialog ask(this,
+                            "FitBoxes.ini was changed on disk since it was read.\n"
+                            "Replace it with the fit boxes edited here, or keep the file on "
+                            "disk and drop the edits of the boxes?\n"
+                            "The texts are saved either way.",
+                            "Save Fit Boxes", wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+        ask.SetYesNoCancelLabels("Replace", "Keep the File on Disk", "Cancel");
+        int answer = ask.ShowModal();
+        if (answer == wxID_NO) {
+            OpenFitBoxes();
+            GroupLimitsChanged();
+            return true;
+        }
+        if (answer != wxID_YES)
+            return false;
+    }
     std::string problem = WriteFitBoxes(m_store->GetFolder(), m_fitBar->Boxes());
     if (problem.empty()) {
         m_fitBar->SetBoxesEdited(false);
+        m_fitBar->NoteBoxesWritten();
         return true;
     }
     wxMessageBox(wxString(problem.c_str(), *wxConvFileName) +

@@ -1,5 +1,7 @@
 // Fit boxes in a person's hands: the browser shown modally by "Load Project"
 // on a project whose groups have boxes, the translation typed with real keys.
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -146,6 +148,89 @@ TEST_F(FitByHand, TypingPastTheBoxTurnsTheCountersRedAndF8StopsThere) {
     Expect("then at the overflowing text", [&]() { EXPECT_EQ(Selected(), "TXT_START"); });
     ClickButton(wxID_OK, 0);
     LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+}
+
+// Answers the question a save asks before it replaces a FitBoxes.ini changed
+// on disk; every other dialog goes on to the next hook.
+class AnswerFitBoxesQuestion : public wxModalDialogHook {
+public:
+    int answer = wxID_CANCEL;
+    int asked = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<wxMessageDialog*>(dialog) == nullptr ||
+            dialog->GetTitle() != "Save Fit Boxes")
+            return wxID_NONE;
+        asked++;
+        return answer;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// FitBoxes.ini as a pull leaves it: Menu's box width changed.
+std::string PulledBoxes(const std::string& path, int width) {
+    WriteCrLf(path, {"[Box_0]", "Group,35=Menu", "Font,35=fonts/DejaVuSans.ttf", "Size,13=16",
+                     "Width,13=" + std::to_string(width), "Lines,13=1", "", "[FILE_INFO]",
+                     "__rev,13=1", "TargetPlatform,13=5"});
+    return ProjectFixture::ReadFile(path);
+}
+
+TEST_F(FitByHand, BoxesChangedOnDiskAreReadAgainAndNeverSilentlyWrittenOver) {
+    WriteProject();
+    std::string boxFile = project.TextFolder() + "FitBoxes.ini";
+    std::string pulled;
+    AnswerFitBoxesQuestion question;
+    question.Register();
+    WaitForBrowser();
+    ClickTool(ID_TB_EXPAND, "Expand");
+    ClickItem("TXT_START");
+    Expect("the box as read", [&]() { EXPECT_EQ(Bar()->GetWidthText(), "40 px / 120 px"); });
+    script.Do("a pull widens the box", [&]() { pulled = PulledBoxes(boxFile, 200); });
+    script.Add("the box read again", [&]() { return Bar()->GetWidthText() == "40 px / 200 px"; });
+    Expect("nothing to save for it", [&]() {
+        EXPECT_FALSE(browser->m_modified);
+        EXPECT_FALSE(Bar()->BoxesEdited());
+    });
+
+    // Edited here (the rename takes the box along), then changed on disk.
+    ClickItem("Menu");
+    Keys("F2, Title, Enter", [](wxUIActionSimulator& sim) {
+        sim.Char(WXK_F2);
+        sim.Text("Title");
+        sim.Char(WXK_RETURN);
+    });
+    script.Do(
+        "another pull", [&]() { pulled = PulledBoxes(boxFile, 300); }, 1500);
+    Expect("the edited boxes are kept, the status says so", [&]() {
+        ASSERT_EQ(Bar()->Boxes().size(), 1u);
+        EXPECT_EQ(Bar()->Boxes()[0].group, "Title");
+        EXPECT_EQ(Bar()->Boxes()[0].widthPx, 200u);
+        EXPECT_NE(browser->GetStatus().Find("saving will ask"), wxNOT_FOUND);
+    });
+    ClickTool(ID_TB_SAVE, "Save, answered Cancel");
+    Expect("asked; the file is left as the pull made it, the boxes still edited", [&]() {
+        EXPECT_EQ(question.asked, 1);
+        EXPECT_EQ(ProjectFixture::ReadFile(boxFile), pulled);
+        EXPECT_TRUE(Bar()->BoxesEdited());
+        EXPECT_TRUE(browser->m_modified);
+    });
+    script.Do(
+        "answer: keep the file on disk", [&]() { question.answer = wxID_NO; }, 0);
+    ClickTool(ID_TB_SAVE, "Save, answered Keep");
+    script.Add("saved", [&]() { return !browser->m_modified; });
+    Expect("the disk's boxes are read, the file untouched", [&]() {
+        EXPECT_EQ(question.asked, 2);
+        EXPECT_EQ(ProjectFixture::ReadFile(boxFile), pulled);
+        ASSERT_EQ(Bar()->Boxes().size(), 1u);
+        EXPECT_EQ(Bar()->Boxes()[0].group, "Menu");
+        EXPECT_EQ(Bar()->Boxes()[0].widthPx, 300u);
+        EXPECT_FALSE(Bar()->BoxesEdited());
+    });
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+    question.Unregister();
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
 }
 
