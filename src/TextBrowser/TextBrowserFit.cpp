@@ -121,7 +121,7 @@ bool TextBrowser::SaveFitBoxes() {
         wxMessageDialog ask(this,
                             "FitBoxes.ini was changed on disk since it was read.\n"
                             "Replace it with the fit boxes edited here, or keep the file on "
-                            "disk and drop the edits of the boxes?\n"
+                            "disk and drop the box edits made here?\n"
                             "The texts are saved either way.",
                             "Save Fit Boxes", wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
         ask.SetYesNoCancelLabels("Replace", "Keep the File on Disk", "Cancel");
