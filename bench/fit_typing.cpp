@@ -76,6 +76,7 @@ struct Timing {
     double send = 0;                         // ms per key in the simulator's call itself (mean)
     int previewGrew = 0;                     // keys after which the preview took more room
     double grewWorst = 0;                    // ms, the slowest of those keys
+    std::string slowest;                     // the slowest keys after the call: "#key ms (lines)"
 };
 
 double CpuMs() {
@@ -97,6 +98,7 @@ Timing TypeKeys(TextBrowser* browser) {
     double sent = 0;
     int handledInCall = 0;
     std::vector<double> after;
+    std::vector<std::string> linesAt;  // the lines counter after each key
     const FitPreviewWindow* preview = browser->GetFitBar()->Preview();
     Timing timing;
     for (int k = 0; k < kKeys; k++) {
@@ -113,6 +115,7 @@ Timing TypeKeys(TextBrowser* browser) {
                std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
             wxYield();
         Settle(browser);
+        linesAt.push_back((const char*)browser->GetFitBar()->GetLinesText().utf8_str());
         after.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - returned)
                 .count());
@@ -130,6 +133,14 @@ Timing TypeKeys(TextBrowser* browser) {
     timing.cpu = cpu / (double)took.size();
     timing.send = sent / (double)took.size();
     timing.handledInCall = handledInCall;
+    std::vector<size_t> order(after.size());
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return after[a] > after[b]; });
+    for (size_t i = 0; i < order.size() && i < 4; i++)
+        timing.slowest += " #" + std::to_string(order[i]) + " " +
+                          std::to_string((int)(after[order[i]] * 10) / 10.0).substr(0, 4) +
+                          " ms (" + linesAt[order[i]] + ")";
     std::sort(after.begin(), after.end());
     timing.afterMedian = after[after.size() / 2];
     timing.afterWorst = after.back();
@@ -233,6 +244,7 @@ void Run(int n, const std::string& root) {
             "", n, timing.handledInCall, kKeys, timing.afterMedian, timing.afterWorst);
         std::printf("%-40s %7d | the preview took more room after %d of %d keys (worst %.2f ms)\n",
                     "", n, timing.previewGrew, kKeys, timing.grewWorst);
+        std::printf("%-40s %7d | slowest after the call:%s\n", "", n, timing.slowest.c_str());
         std::fflush(stdout);
     }
     FitShowRow(browser, groups, unboxed, n);
