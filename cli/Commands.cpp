@@ -9,6 +9,7 @@
 #include "cli/OpenProject.h"
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/XTexts/Consistency.h"
+#include "src/XTexts/KeptTranslations.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/ProjectFiles.h"
 #include "src/XTexts/StoreCheck.h"
@@ -159,6 +160,14 @@ int CommandCheck(const std::string& projectPath) {
                                     .c_str());
         strayLines += file.lines.size();
     }
+    size_t kept = CountStrayKeys(*project.store);
+    if (kept != 0)
+        std::printf(
+            "%zu line%s name%s a text that Languages.ini lacks (a text deleted on "
+            "one side of a merge and edited on the other?): \"scrivane-cli restore-kept "
+            "%s\" restores %s\n",
+            kept, kept == 1 ? "" : "s", kept == 1 ? "s" : "", projectPath.c_str(),
+            kept == 1 ? "it as a text" : "them as texts");
     // Not problems: the texts are all there, and the next save settles it.
     for (const std::string& notice : project.store->ConvertedFiles())
         std::printf("%s\n", notice.c_str());

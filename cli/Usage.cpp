@@ -33,6 +33,16 @@ const CommandInfo kCommands[] = {
      "identifiers are not checked. A language without a dictionary is named and\n"
      "passed over. Exits with 1 when a word is misspelled.",
      "--fit --spelling"},
+    {"restore-kept", "PROJECT.ini [--dry-run]", 1,
+     "Restores, as texts, the translations that language files hold for texts\n"
+     "Languages.ini does not list, which \"check\" reports as lines of no text.\n"
+     "A merge leaves them when one side deleted a text and the other edited its\n"
+     "translation. Each goes back beside the text next to it in its file, into\n"
+     "that text's group, translated in the languages whose files held it. Prints\n"
+     "\"ID: restored in group \"G\"\" per text, then saves the project. A line that\n"
+     "cannot be restored is said and left to the save, which removes it (exit 1).\n"
+     "--dry-run only prints.",
+     "--dry-run"},
     {"fit", "PROJECT.ini LANG ID", 3,
      "Measures the translation ID of language LANG in its group's fit box: the\n"
      "width of its longest line in pixels, its lines as the game wraps them (at\n"

@@ -173,6 +173,9 @@ TEST_F(ReaderRefusalTest, CheckListsEveryStrayLineAndCountsThem) {
               "removes this line\n"
               "Game/French.ini:6: \"TXT_START\" in a second [Texts]; the next save removes this "
               "line\n"
+              "1 line names a text that Languages.ini lacks (a text deleted on one side of a "
+              "merge and edited on the other?): \"scrivane-cli restore-kept Game.ini\" restores "
+              "it as a text\n"
               "3 problems found in Game.ini (2 texts, 2 languages)\n");
 }
 
