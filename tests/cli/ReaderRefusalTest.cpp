@@ -160,7 +160,8 @@ TEST_F(ReaderRefusalTest, EveryReaderRefusesWhatItWouldDropAndCheckListsStrayLin
 }
 
 // A second [Texts] is listed with its header; the file's translations are
-// still read as before, and the project loads.
+// still read as before, and the project loads. A key of no text is named
+// for restore-kept, which makes it a text again.
 TEST_F(ReaderRefusalTest, CheckListsEveryStrayLineAndCountsThem) {
     WriteProject();
     WriteBytes(dir / "Game/French.ini", FrenchFile({"TXT_GONE,35=x", "[Texts]", "TXT_START,35=y"}));
@@ -177,6 +178,25 @@ TEST_F(ReaderRefusalTest, CheckListsEveryStrayLineAndCountsThem) {
               "merge and edited on the other?): \"scrivane-cli restore-kept Game.ini\" restores "
               "it as a text\n"
               "3 problems found in Game.ini (2 texts, 2 languages)\n");
+
+    // The command check names: a dry run writes nothing; the run restores
+    // the key as a text of Menu, and the save drops the second [Texts].
+    std::string french = ReadBytes(dir / "Game/French.ini");
+    run = RunTool(dir.Path(), {"restore-kept", "Game.ini", "--dry-run"});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "TXT_GONE: restored in group \"Menu\" (translated in French)\n"
+              "dry run: nothing written\n");
+    EXPECT_EQ(ReadBytes(dir / "Game/French.ini"), french);
+    run = RunTool(dir.Path(), {"restore-kept", "Game.ini"});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "TXT_GONE: restored in group \"Menu\" (translated in French)\n"
+              "restored 1 text and saved Game.ini; the 2 other lines of no text (\"check\" "
+              "listed them) were removed\n");
+    EXPECT_EQ(ReadBytes(dir / "Game/French.ini"), FrenchFile({"TXT_GONE,35=x"}));
+    run = RunTool(dir.Path(), {"restore-kept", "Game.ini"});
+    EXPECT_EQ(run.out, "nothing to restore: every translation in Game.ini belongs to a text\n");
 }
 
 }  // namespace
