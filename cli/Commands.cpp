@@ -59,6 +59,11 @@ std::string PrepareExportFolder(const std::string& folder) {
 
 }  // namespace
 
+std::string StrayLineReport(const StrayFile& file, const StrayLine& stray) {
+    return ToTerminal(file.path + ":" + std::to_string(stray.line) + ": " + stray.what +
+                      "; the next save removes this line");
+}
+
 int CommandNew(const std::string& projectPath) {
     if (!EndsWith(projectPath, ".ini") || projectPath.size() == 4 ||
         EndsWithSeparator(projectPath.substr(0, projectPath.size() - 4)))
@@ -155,9 +160,7 @@ int CommandCheck(const std::string& projectPath) {
     size_t strayLines = 0;
     for (const StrayFile& file : project.store->StrayContent()) {
         for (const StrayLine& stray : file.lines)
-            std::printf("%s\n", ToTerminal(file.path + ":" + std::to_string(stray.line) + ": " +
-                                           stray.what + "; the next save removes this line")
-                                    .c_str());
+            std::printf("%s\n", StrayLineReport(file, stray).c_str());
         strayLines += file.lines.size();
     }
     size_t kept = CountStrayKeys(*project.store);

@@ -4,6 +4,11 @@
 #include <string>
 
 #include "cli/Cli.h"
+#include "src/XTexts/StrayContent.h"
+
+// How check and restore-kept say a line of no text: "FILE:LINE: what; the
+// next save removes this line".
+std::string StrayLineReport(const StrayFile& file, const StrayLine& stray);
 
 int CommandNew(const std::string& projectPath);
 int CommandResave(const std::string& projectPath);

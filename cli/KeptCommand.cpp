@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <set>
+#include <utility>
 
 #include "cli/Commands.h"
 #include "cli/Console.h"
@@ -21,9 +23,17 @@ int CommandRestoreKept(const std::string& projectPath, const CliOptions& options
     RestoreReport report = store.RestoreKeptTranslations();
     for (const std::string& line : RestoreLines(store, report))
         std::printf("%s\n", ToTerminal(line).c_str());
-    size_t stray = 0;
-    for (const StrayFile& file : store.StrayContent())
-        stray += file.lines.size();
+    // Repeated keys and the like stay lines of no text too: said before the
+    // save removes them (the keys not restored were said above).
+    std::set<std::pair<std::string, uint32_t>> said;
+    for (const UnrestoredKey& key : report.unrestored)
+        said.emplace(key.path, key.line);
+    for (const StrayFile& file : store.StrayContent()) {
+        for (const StrayLine& stray : file.lines) {
+            if (said.count({file.path, stray.line}) == 0)
+                std::printf("%s\n", StrayLineReport(file, stray).c_str());
+        }
+    }
     int status = report.unrestored.empty() ? CLI_OK : CLI_PROBLEMS;
     if (options.count("--dry-run") != 0) {
         std::printf("dry run: nothing written\n");
@@ -38,11 +48,7 @@ int CommandRestoreKept(const std::string& projectPath, const CliOptions& options
                            : std::string(failed.c_str()) + ": could not be written");
         return CLI_UNUSABLE;
     }
-    std::printf("restored %zu text%s and saved %s", report.restored.size(),
+    std::printf("restored %zu text%s and saved %s\n", report.restored.size(),
                 report.restored.size() == 1 ? "" : "s", projectPath.c_str());
-    if (stray != 0)
-        std::printf("; the %zu other line%s of no text (\"check\" listed them) %s removed", stray,
-                    stray == 1 ? "" : "s", stray == 1 ? "was" : "were");
-    std::printf("\n");
     return status;
 }

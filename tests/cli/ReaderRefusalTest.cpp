@@ -184,19 +184,32 @@ TEST_F(ReaderRefusalTest, CheckListsEveryStrayLineAndCountsThem) {
     std::string french = ReadBytes(dir / "Game/French.ini");
     run = RunTool(dir.Path(), {"restore-kept", "Game.ini", "--dry-run"});
     EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "TXT_GONE: restored in group \"Menu\" (translated in French)\n"
-              "dry run: nothing written\n");
+    const std::string said =
+        "TXT_GONE: restored in group \"Menu\" (translated in French)\n"
+        "Game/French.ini:5: a second [Texts], which is not read (1 key); the next save removes "
+        "this line\n"
+        "Game/French.ini:6: \"TXT_START\" in a second [Texts]; the next save removes this line\n";
+    EXPECT_EQ(run.out, said + "dry run: nothing written\n");
     EXPECT_EQ(ReadBytes(dir / "Game/French.ini"), french);
     run = RunTool(dir.Path(), {"restore-kept", "Game.ini"});
     EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "TXT_GONE: restored in group \"Menu\" (translated in French)\n"
-              "restored 1 text and saved Game.ini; the 2 other lines of no text (\"check\" "
-              "listed them) were removed\n");
+    EXPECT_EQ(run.out, said + "restored 1 text and saved Game.ini\n");
     EXPECT_EQ(ReadBytes(dir / "Game/French.ini"), FrenchFile({"TXT_GONE,35=x"}));
     run = RunTool(dir.Path(), {"restore-kept", "Game.ini"});
     EXPECT_EQ(run.out, "nothing to restore: every translation in Game.ini belongs to a text\n");
+
+    // No text beside it and no group to take it: said once, nothing written.
+    WriteBytes(dir / "Game/Languages.ini",
+               CrLf({"[Groups]", "Num,13=0", "", "[ID_List]", "Num,13=0"}) + kFileInfo);
+    WriteBytes(dir / "Game/English.ini", CrLf({"[Texts]"}) + kFileInfo);
+    WriteBytes(dir / "Game/French.ini", CrLf({"[Texts]", "TXT_NEW,35=Nouveau"}) + kFileInfo);
+    run = RunTool(dir.Path(), {"restore-kept", "Game.ini"});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.out,
+              "Game/French.ini:2: \"TXT_NEW\" not restored: no text stands beside it and the "
+              "project has no group; the next save removes this line\n");
+    EXPECT_EQ(ReadBytes(dir / "Game/French.ini"),
+              CrLf({"[Texts]", "TXT_NEW,35=Nouveau"}) + kFileInfo);
 }
 
 }  // namespace
