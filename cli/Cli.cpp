@@ -46,6 +46,8 @@ int RunCommand(const CommandInfo& command, const std::vector<std::string>& opera
         return CommandPseudo(operands[0], operands[1], options);
     if (name == "new")
         return CommandNew(operands[0]);
+    if (name == "restore-kept")
+        return CommandRestoreKept(operands[0], options);
     if (name == "resave")
         return CommandResave(operands[0]);
     if (name == "export")

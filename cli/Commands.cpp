@@ -9,6 +9,7 @@
 #include "cli/OpenProject.h"
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/XTexts/Consistency.h"
+#include "src/XTexts/KeptTranslations.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/ProjectFiles.h"
 #include "src/XTexts/StoreCheck.h"
@@ -57,6 +58,11 @@ std::string PrepareExportFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string StrayLineReport(const StrayFile& file, const StrayLine& stray) {
+    return ToTerminal(file.path + ":" + std::to_string(stray.line) + ": " + stray.what +
+                      "; the next save removes this line");
+}
 
 int CommandNew(const std::string& projectPath) {
     if (!EndsWith(projectPath, ".ini") || projectPath.size() == 4 ||
@@ -154,11 +160,17 @@ int CommandCheck(const std::string& projectPath) {
     size_t strayLines = 0;
     for (const StrayFile& file : project.store->StrayContent()) {
         for (const StrayLine& stray : file.lines)
-            std::printf("%s\n", ToTerminal(file.path + ":" + std::to_string(stray.line) + ": " +
-                                           stray.what + "; the next save removes this line")
-                                    .c_str());
+            std::printf("%s\n", StrayLineReport(file, stray).c_str());
         strayLines += file.lines.size();
     }
+    size_t kept = CountStrayKeys(*project.store);
+    if (kept != 0)
+        std::printf(
+            "%zu line%s name%s a text that Languages.ini lacks (a text deleted on "
+            "one side of a merge and edited on the other?): \"scrivane-cli restore-kept "
+            "%s\" restores %s\n",
+            kept, kept == 1 ? "" : "s", kept == 1 ? "s" : "", projectPath.c_str(),
+            kept == 1 ? "it as a text" : "them as texts");
     // Not problems: the texts are all there, and the next save settles it.
     for (const std::string& notice : project.store->ConvertedFiles())
         std::printf("%s\n", notice.c_str());

@@ -4,12 +4,20 @@
 #include <string>
 
 #include "cli/Cli.h"
+#include "src/XTexts/StrayContent.h"
+
+// How check and restore-kept say a line of no text: "FILE:LINE: what; the
+// next save removes this line".
+std::string StrayLineReport(const StrayFile& file, const StrayLine& stray);
 
 int CommandNew(const std::string& projectPath);
 int CommandResave(const std::string& projectPath);
 int CommandExport(const std::string& projectPath, const std::string& folder);
 int CommandCheck(const std::string& projectPath);
 int CommandStats(const std::string& projectPath);
+// Makes the translations kept for texts that Languages.ini lacks texts again
+// (--dry-run: only says which), then saves.
+int CommandRestoreKept(const std::string& projectPath, const CliOptions& options);
 
 // export-po, export-xliff, export-csv (format "po", "xliff" or "csv").
 int CommandExportTranslation(const std::string& projectPath, const std::string& language,

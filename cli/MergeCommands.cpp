@@ -59,6 +59,24 @@ std::string ConflictPrefix(const std::string& name) {
     return name + " (" + language + ") ";
 }
 
+// The project file of a file of its text folder, as the version-control
+// client names it (Game/French.ini: Game.ini).
+std::string ProjectOf(const std::string& name) {
+    fs::path folder = fs::path(name).parent_path();
+    return folder.empty() || folder.filename().empty() ? "PROJECT.ini" : folder.string() + ".ini";
+}
+
+// What a translation kept against a deletion needs: the client takes the
+// other files from the deleting side, so the text may be gone from
+// Languages.ini, and the next save would drop the kept line.
+std::string KeptNote(const std::string& name) {
+    return "; if Languages.ini no longer lists the text, restore it with \"scrivane-cli "
+           "restore-kept " +
+           ProjectOf(name) +
+           "\" (or \"Restore as Texts\" when the editor opens the project) before a save "
+           "removes the line";
+}
+
 // Merges the three files; conflicts go to stderr, each named after the
 // file's name in the project. The process's exit status.
 int Merge(const std::vector<FolderFile>& files, const std::string& output,
@@ -69,6 +87,8 @@ int Merge(const std::vector<FolderFile>& files, const std::string& output,
         reason = WriteResult(outcome.merged, output);
     if (!reason.empty())
         return Unusable(reason);
+    for (size_t kept : outcome.keptAgainstDeletion)
+        outcome.conflicts[kept] += KeptNote(name);
     for (const std::string& conflict : outcome.conflicts)
         std::fprintf(stderr, "%s\n", ToTerminal(ConflictPrefix(name) + conflict).c_str());
     if (outcome.conflicts.empty())

@@ -33,6 +33,16 @@ const CommandInfo kCommands[] = {
      "identifiers are not checked. A language without a dictionary is named and\n"
      "passed over. Exits with 1 when a word is misspelled.",
      "--fit --spelling"},
+    {"restore-kept", "PROJECT.ini [--dry-run]", 1,
+     "Restores, as texts, the translations that language files hold for texts\n"
+     "Languages.ini does not list, which \"check\" reports as lines of no text.\n"
+     "A merge leaves them when one side deleted a text and the other edited its\n"
+     "translation. Each goes back beside the text next to it in its file, into\n"
+     "that text's group, translated in the languages whose files held it. Prints\n"
+     "\"ID: restored in group \"G\"\" per text, then saves the project. A line that\n"
+     "cannot be restored is said and left to the save, which removes it (exit 1).\n"
+     "--dry-run only prints.",
+     "--dry-run"},
     {"fit", "PROJECT.ini LANG ID", 3,
      "Measures the translation ID of language LANG in its group's fit box: the\n"
      "width of its longest line in pixels, its lines as the game wraps them (at\n"
@@ -55,7 +65,9 @@ const CommandInfo kCommands[] = {
      "other changed) is listed on stderr as \"FILE (LANGUAGE) ID: ours ... /\n"
      "theirs ...; ours kept\": the result keeps OURS, or the changed side\n"
      "against a deletion. FILE is NAME (--path) or OURS. The exit status is then\n"
-     "1. Damaged input (a file cut short, conflict markers, a zero byte, lone\n"
+     "1. A translation kept against a deletion of its text may be all that is left\n"
+     "of the text: its line names 'scrivane-cli restore-kept', which restores it.\n"
+     "Damaged input (a file cut short, conflict markers, a zero byte, lone\n"
      "carriage returns, a count out of range) exits with 2 and writes nothing.\n"
      "FitBoxes.ini is merged as a plain text file, by the system's diff3: lines\n"
      "both sides changed are kept between conflict markers (exit status 1).\n"

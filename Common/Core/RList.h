@@ -121,6 +121,24 @@ public:
         Link(node);
         return node;
     }
+    // Links a node with the payload in its empty state in front of next
+    // (null: at the end, as PushBack); null when out of memory.
+    Node* InsertBefore(Node* next) {
+        if (next == nullptr)
+            return PushBack();
+        Node* node = new (std::nothrow) Node();
+        if (node == nullptr)
+            return nullptr;
+        node->next = next;
+        node->prev = next->prev;
+        if (next->prev)
+            next->prev->next = node;
+        else
+            head = node;
+        next->prev = node;
+        count++;
+        return node;
+    }
     // Appends a copy of payload (assigned to a new empty payload); 1 on
     // success, 0 when out of memory.
     int PushBackCopy(const T& payload) {

@@ -76,5 +76,9 @@ private:
     void CloseExchangeProject();
     int AskLanguage(const wxString& message, const wxString& caption, int initial);
 
+    // The open project's store took texts restored from kept translations
+    // when it opened: the browser starts with unsaved changes.
+    bool m_restoredOnOpen = false;
+
     wxDECLARE_EVENT_TABLE();
 };

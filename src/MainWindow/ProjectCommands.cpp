@@ -13,9 +13,11 @@
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/MainWindow/MainWindow.h"
 #include "src/MainWindow/PathText.h"
+#include "src/MainWindow/StrayContentDialog.h"
 #include "src/Settings.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
+#include "src/XTexts/KeptTranslations.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/ProjectFiles.h"
 #include "src/XTexts/XTexts.h"
@@ -50,11 +52,9 @@ void ShowConversions(wxWindow* parent, const std::vector<std::string>& notices) 
     wxMessageBox(text, "Open Project", wxOK | wxICON_INFORMATION, parent);
 }
 
-// Said once when a project opens: the lines of its language files that are
-// no translation of any text, which the next save removes.
-void ShowStrayContent(wxWindow* parent, const std::vector<StrayFile>& files) {
-    if (files.empty())
-        return;
+// The lines of a project's language files that are no translation of any
+// text, which the next save removes: the first few of each file.
+wxString StrayContentReport(const std::vector<StrayFile>& files) {
     constexpr size_t kShown = 3;
     wxString text;
     for (const StrayFile& file : files) {
@@ -71,8 +71,32 @@ void ShowStrayContent(wxWindow* parent, const std::vector<StrayFile>& files) {
         if (count > kShown)
             text += wxString::Format("    and %zu more\n", count - kShown);
     }
-    text += "\n\"scrivane-cli check\" lists them all.";
-    wxMessageBox(text, "Open Project", wxOK | wxICON_INFORMATION, parent);
+    return text + "\n\"scrivane-cli check\" lists them all.";
+}
+
+// Said once when a project opens. Translations of texts Languages.ini lacks
+// are offered for restoring; true when the user restored some (the store
+// changed and is not saved).
+bool ShowStrayContent(wxWindow* parent, XTexts& store) {
+    if (store.StrayContent().empty())
+        return false;
+    wxString report = StrayContentReport(store.StrayContent());
+    size_t kept = CountStrayKeys(store);
+    if (kept == 0) {
+        wxMessageBox(report, "Open Project", wxOK | wxICON_INFORMATION, parent);
+        return false;
+    }
+    StrayContentDialog dialog(parent, report, kept);
+    if (dialog.ShowModal() != ID_RESTORE_KEPT)
+        return false;
+    RestoreReport restored = store.RestoreKeptTranslations();
+    wxString said;
+    for (const std::string& line : RestoreLines(store, restored))
+        said += Cp1252ToWx(line.c_str()) + "\n";
+    said += restored.restored.empty() ? "\nNothing was restored."
+                                      : "\nSave to write the restored texts into every file.";
+    wxMessageBox(said, "Restore as Texts", wxOK | wxICON_INFORMATION, parent);
+    return !restored.restored.empty();
 }
 
 bool GroupPropertiesEnabled() {
@@ -214,6 +238,7 @@ void MainWindow::LoadProject(const wxString& path) {
 
 bool MainWindow::OpenStore(const std::string& textFolder, int createDefaults,
                            bool groupProperties) {
+    m_restoredOnOpen = false;
     m_store = new XTexts(textFolder.c_str(), createDefaults);
     m_store->m_enableGroupProperties = groupProperties ? 1 : 0;
     // A store that could not read everything would lose the rest on its next
@@ -229,13 +254,16 @@ bool MainWindow::OpenStore(const std::string& textFolder, int createDefaults,
         wxMessageBox(PathText(m_store->HealNotice().c_str()), "Open Project",
                      wxOK | wxICON_INFORMATION, this);
     ShowConversions(this, m_store->ConvertedFiles());
-    ShowStrayContent(this, m_store->StrayContent());
+    m_restoredOnOpen = ShowStrayContent(this, *m_store);
     return true;
 }
 
 void MainWindow::RunTextBrowser(AfterSaveFn afterSave) {
     TextBrowser* browser = new TextBrowser(this, "", ".", m_store);
     browser->m_afterSave = afterSave;
+    // Texts restored when the project opened are in no file yet: closing
+    // asks, as after any edit.
+    browser->m_modified = m_restoredOnOpen;
     browser->AddBugReportTool();
     browser->ShowModal();
     // The tree's records point into the store, which goes next.

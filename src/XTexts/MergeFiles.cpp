@@ -205,6 +205,8 @@ void MergeTranslations(const FolderFile& base, const FolderFile& ours, const Fol
             conflict = true;
         }
         if (conflict) {
+            if (o == nullptr || t == nullptr)
+                outcome.keptAgainstDeletion.push_back(outcome.conflicts.size());
             outcome.conflicts.push_back(Conflict(*all.ids[key], TranslationState(TextOf(o)),
                                                  TranslationState(TextOf(t)), pick == o));
             outcome.conflictIds.push_back(*all.ids[key]);

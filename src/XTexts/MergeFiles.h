@@ -16,6 +16,10 @@ struct MergeOutcome {
     // For a language file, the identifier of each of those conflicts, in the
     // same order, for a caller that lets the user choose a side.
     std::vector<std::string> conflictIds;
+    // For a language file, the conflicts (indices into conflicts) in which
+    // one side deleted a translation the other changed: the result keeps the
+    // change, and the text may be gone from the merged Languages.ini.
+    std::vector<size_t> keptAgainstDeletion;
 };
 
 // "" with outcome filled, or why the three cannot be merged (they are files

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Common/File/RDb.h"
+#include "src/XTexts/EscapeText.h"
 
 namespace {
 
@@ -59,4 +60,38 @@ std::vector<StrayLine> FindStrayLines(RDb& db, const std::vector<bool>& used) {
     std::stable_sort(stray.begin(), stray.end(),
                      [](const StrayLine& a, const StrayLine& b) { return a.line < b.line; });
     return stray;
+}
+
+std::vector<StrayKey> FindStrayKeys(RDb& db, const std::vector<bool>& used) {
+    std::vector<StrayKey> keys;
+    RDbSection* texts = db.FindSection("Texts");
+    if (texts == nullptr)
+        return keys;
+    uint32_t section = (uint32_t)(texts - &db.Section(0));
+    uint32_t count = texts->KeyCount();
+    auto isText = [&](uint32_t k) { return k < used.size() && used[k]; };
+    // The nearest text key below each key, found in one pass from the end.
+    std::vector<uint32_t> below(count, UINT32_MAX);
+    for (uint32_t k = count; k-- > 1;)
+        below[k - 1] = isText(k) ? k : below[k];
+    uint32_t above = UINT32_MAX;
+    for (uint32_t k = 0; k < count; k++) {
+        if (isText(k)) {
+            above = k;
+            continue;
+        }
+        std::string name = KeyName(texts->Key(k));
+        if (texts->FindKey(name.c_str()) != &texts->Key(k))
+            continue;  // a repetition: the first key of the name is the one
+        StrayKey key;
+        key.line = db.LineOfKey(section, k);
+        key.id = name;
+        key.text = UnescapeText(texts->Key(k).StringValue(""));
+        if (above != UINT32_MAX)
+            key.textAbove = KeyName(texts->Key(above));
+        if (below[k] != UINT32_MAX)
+            key.textBelow = KeyName(texts->Key(below[k]));
+        keys.push_back(std::move(key));
+    }
+    return keys;
 }

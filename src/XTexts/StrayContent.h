@@ -14,9 +14,26 @@ struct StrayLine {
     std::string what;  // one line, without line end
 };
 
+// A key of the first "Texts" whose identifier is no text's, the first of its
+// name in the file: a translation whose text is gone from Languages.ini. A
+// merge leaves one behind when one side deleted a text and the other edited
+// its translation; it can be restored as a text (see KeptTranslations.h).
+struct StrayKey {
+    uint32_t line;
+    std::string id;
+    std::string text;  // the translation as the store holds it (unescaped)
+    // The identifiers of the nearest keys above and below it in the file that
+    // are texts ("" for none). A save writes the file from the last text to
+    // the first: above is the text after it, below the one before it.
+    std::string textAbove;
+    std::string textBelow;
+};
+
 struct StrayFile {
     std::string path;
+    int language = -1;             // index in ProjectLanguages
     std::vector<StrayLine> lines;  // by line
+    std::vector<StrayKey> keys;    // by line; each has its line in lines too
 };
 
 // The stray lines of a language file just read into db: lines without '=',
@@ -24,3 +41,7 @@ struct StrayFile {
 // header too) and FILE_INFO, and keys of the first "Texts" that used does not
 // mark (one flag per key: the key a text of the store was read from).
 std::vector<StrayLine> FindStrayLines(RDb& db, const std::vector<bool>& used);
+
+// The keys of the first "Texts" that FindStrayLines calls "the identifier of
+// no text", with their translation and their neighbours that are texts.
+std::vector<StrayKey> FindStrayKeys(RDb& db, const std::vector<bool>& used);

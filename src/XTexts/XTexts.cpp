@@ -138,8 +138,8 @@ const TextGroup* XTexts::GetGroup(int index) const {
     return node ? &node->data : nullptr;
 }
 
-TextEntry* XTexts::AddText() {
-    auto* node = m_entries.PushBack();
+TextEntry* XTexts::AddText(DLIST<TextEntry>::Node* before) {
+    auto* node = m_entries.InsertBefore(before);
     return node ? &node->data : nullptr;
 }
 
@@ -278,11 +278,12 @@ void XTexts::ReadTranslations() {
             entry.texts[(size_t)lang] =
                 UnescapeText(key == kNoKey ? "" : texts->Key(key).StringValue(""));
         }
-        NoteStrayLines(path, db, used);
+        NoteStrayLines(path, lang, db, used);
     }
 }
 
-void XTexts::NoteStrayLines(const std::string& path, RDb& db, const std::vector<bool>& used) {
+void XTexts::NoteStrayLines(const std::string& path, int lang, RDb& db,
+                            const std::vector<bool>& used) {
     // Most files hold nothing else: one pass over the flags says so.
     bool allUsed = std::find(used.begin(), used.end(), false) == used.end();
     size_t textSections = 0, otherKeys = 0;
@@ -296,7 +297,7 @@ void XTexts::NoteStrayLines(const std::string& path, RDb& db, const std::vector<
         return;
     std::vector<StrayLine> lines = FindStrayLines(db, used);
     if (!lines.empty())
-        m_strayContent.push_back({path, std::move(lines)});
+        m_strayContent.push_back({path, lang, std::move(lines), FindStrayKeys(db, used)});
 }
 
 int XTexts::Finish(RFileBatch& batch, int allWritten, RString* failed) {

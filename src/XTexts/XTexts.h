@@ -15,6 +15,7 @@
 #include "src/XTexts/StrayContent.h"
 
 class RDb;
+struct RestoreReport;
 
 struct TextGroup {
     RString name;
@@ -75,8 +76,9 @@ public:
     // Why the last Save was refused before it wrote anything; "" otherwise.
     const char* SaveRefusal() const { return m_saveRefusal.c_str(); }
     // Appends a text with an empty identifier and one empty translation per
-    // language; the caller sets its groupID. Null when out of memory.
-    TextEntry* AddText();
+    // language (in front of before, when given); the caller sets its
+    // groupID. Null when out of memory.
+    TextEntry* AddText(DLIST<TextEntry>::Node* before = nullptr);
     // Renames entry (ID, ID_00, ID_01, ...) while another text has its id.
     void MakeUniqueId(TextEntry* entry);
 
@@ -106,6 +108,9 @@ public:
     // without '='): the store keeps its specified reading, and the next save
     // removes those lines, so they are said first.
     const std::vector<StrayFile>& StrayContent() const { return m_strayContent; }
+    // Restores the stray keys of StrayContent as texts, and takes their lines
+    // out of it (KeptTranslations.cpp). The store changes; nothing is written.
+    RestoreReport RestoreKeptTranslations();
 
     StoreFileName m_fileName;
     DLIST<TextGroup> m_groups;
@@ -127,7 +132,7 @@ private:
     // Why a project without Languages.ini cannot be opened: a language file
     // holds translations, or cannot be read. "" when it can.
     std::string MissingLanguagesProblem(const std::string& languagesPath);
-    void NoteStrayLines(const std::string& path, RDb& db, const std::vector<bool>& used);
+    void NoteStrayLines(const std::string& path, int lang, RDb& db, const std::vector<bool>& used);
     // Replaces every written file at once when all were written; 1 then.
     int Finish(class RFileBatch& batch, int allWritten, RString* failed);
 

@@ -55,6 +55,19 @@ TEST_F(MergeCliTest, MergeFileWritesOutOrStdoutAndExitsByOutcome) {
                   "scrivane-cli: 1 conflict in Game/French.ini; each line says which side the "
                   "result keeps"}));
     EXPECT_EQ(ReadBytes(dir / "out.ini"), LanguageFile({"C,35=c", "B,35=b", "A,35=ours"}));
+
+    // A deletion against the change: the change is kept, and the line says
+    // how to keep its text, which the other files may have lost.
+    WriteBytes(dir / "theirs", LanguageFile({"B,35=b"}));
+    run = RunTool(dir.Path(), {"merge-file", "base", "ours", "theirs", "-o", "out.ini", "--path",
+                               "Game/French.ini"});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(Lines(run.err).front(),
+              "Game/French.ini (French) A: ours \"ours\" / theirs deleted; ours kept; if "
+              "Languages.ini no longer lists the text, restore it with \"scrivane-cli restore-kept "
+              "Game.ini\" (or \"Restore as Texts\" when the editor opens the project) before a "
+              "save removes the line");
+    EXPECT_EQ(ReadBytes(dir / "out.ini"), LanguageFile({"C,35=c", "B,35=b", "A,35=ours"}));
 }
 
 TEST_F(MergeCliTest, UnusableInputExitsWithTwoAndWritesNothing) {

@@ -160,7 +160,8 @@ TEST_F(ReaderRefusalTest, EveryReaderRefusesWhatItWouldDropAndCheckListsStrayLin
 }
 
 // A second [Texts] is listed with its header; the file's translations are
-// still read as before, and the project loads.
+// still read as before, and the project loads. A key of no text is named
+// for restore-kept, which makes it a text again.
 TEST_F(ReaderRefusalTest, CheckListsEveryStrayLineAndCountsThem) {
     WriteProject();
     WriteBytes(dir / "Game/French.ini", FrenchFile({"TXT_GONE,35=x", "[Texts]", "TXT_START,35=y"}));
@@ -173,7 +174,42 @@ TEST_F(ReaderRefusalTest, CheckListsEveryStrayLineAndCountsThem) {
               "removes this line\n"
               "Game/French.ini:6: \"TXT_START\" in a second [Texts]; the next save removes this "
               "line\n"
+              "1 line names a text that Languages.ini lacks (a text deleted on one side of a "
+              "merge and edited on the other?): \"scrivane-cli restore-kept Game.ini\" restores "
+              "it as a text\n"
               "3 problems found in Game.ini (2 texts, 2 languages)\n");
+
+    // The command check names: a dry run writes nothing; the run restores
+    // the key as a text of Menu, and the save drops the second [Texts].
+    std::string french = ReadBytes(dir / "Game/French.ini");
+    run = RunTool(dir.Path(), {"restore-kept", "Game.ini", "--dry-run"});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    const std::string said =
+        "TXT_GONE: restored in group \"Menu\" (translated in French)\n"
+        "Game/French.ini:5: a second [Texts], which is not read (1 key); the next save removes "
+        "this line\n"
+        "Game/French.ini:6: \"TXT_START\" in a second [Texts]; the next save removes this line\n";
+    EXPECT_EQ(run.out, said + "dry run: nothing written\n");
+    EXPECT_EQ(ReadBytes(dir / "Game/French.ini"), french);
+    run = RunTool(dir.Path(), {"restore-kept", "Game.ini"});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, said + "restored 1 text and saved Game.ini\n");
+    EXPECT_EQ(ReadBytes(dir / "Game/French.ini"), FrenchFile({"TXT_GONE,35=x"}));
+    run = RunTool(dir.Path(), {"restore-kept", "Game.ini"});
+    EXPECT_EQ(run.out, "nothing to restore: every translation in Game.ini belongs to a text\n");
+
+    // No text beside it and no group to take it: said once, nothing written.
+    WriteBytes(dir / "Game/Languages.ini",
+               CrLf({"[Groups]", "Num,13=0", "", "[ID_List]", "Num,13=0"}) + kFileInfo);
+    WriteBytes(dir / "Game/English.ini", CrLf({"[Texts]"}) + kFileInfo);
+    WriteBytes(dir / "Game/French.ini", CrLf({"[Texts]", "TXT_NEW,35=Nouveau"}) + kFileInfo);
+    run = RunTool(dir.Path(), {"restore-kept", "Game.ini"});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.out,
+              "Game/French.ini:2: \"TXT_NEW\" not restored: no text stands beside it and the "
+              "project has no group; the next save removes this line\n");
+    EXPECT_EQ(ReadBytes(dir / "Game/French.ini"),
+              CrLf({"[Texts]", "TXT_NEW,35=Nouveau"}) + kFileInfo);
 }
 
 }  // namespace

@@ -178,6 +178,39 @@ protected:
         });
     }
 
+    // After a merge of TXT_NEW deleted against its French translation
+    // edited to "Nouveau!": restore-kept makes it a text again, in Main
+    // between TXT_QUIT and HUD_SCORE's group, every file holds it, and
+    // check finds no line of no text.
+    void ExpectRestoreKeepsTheEdit(const std::string& folder) {
+        ToolRun check = RunTool(folder, {"check", "Game.ini"});
+        EXPECT_NE(check.out.find("\"scrivane-cli restore-kept Game.ini\" restores it"),
+                  std::string::npos)
+            << check.out;
+        ToolRun restore = RunTool(folder, {"restore-kept", "Game.ini"});
+        EXPECT_EQ(restore.exit, 0) << restore.err;
+        EXPECT_EQ(restore.out,
+                  "TXT_NEW: restored in group \"Main\" (translated in French)\n"
+                  "restored 1 text and saved Game.ini\n");
+        for (const char* file : {"English.ini", "French.ini"})
+            EXPECT_NE(ReadBytes(folder + "/Game/" + file).find("\r\nTXT_NEW,35="),
+                      std::string::npos)
+                << file;
+        check = RunTool(folder, {"check", "Game.ini"});
+        EXPECT_EQ(check.out.find("removes this line"), std::string::npos) << check.out;
+        std::string textFolder;
+        RString problem;
+        ASSERT_EQ(StartLoadProject((folder + "/Game.ini").c_str(), textFolder, &problem), 1);
+        XTexts store(textFolder.c_str(), 1);
+        ASSERT_STREQ(store.LoadProblem(), "");
+        EXPECT_TRUE(store.StrayContent().empty());
+        TextEntry* restored = FindText(store, "TXT_NEW");
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(restored->groupID, GroupIndex(store, "Main"));
+        EXPECT_STREQ(restored->Text(0), "");
+        EXPECT_STREQ(restored->Text(1), "Nouveau!");
+    }
+
     std::string environment;
 };
 
@@ -251,8 +284,9 @@ TEST_F(VcsMergeTest, SubversionRunsTheToolAsItsDiff3Program) {
 
 // The set-up command, then the cases a line merge or a per-file merge got
 // wrong: a group renamed on one side while the other adds a text to it, a
-// text deleted on one side while the other edits it, and a clone without
-// the driver, whose conflict markers check refuses.
+// text deleted on one side while the other edits it (restored afterwards
+// with the edit), and a clone without the driver, whose conflict markers
+// check refuses.
 TEST_F(VcsMergeTest, GitKeepsEditsAgainstDeletionsAndRenamedGroupsTakeAdditions) {
     std::string one = dir / "one", two = dir / "two", plain = dir / "plain";
     Run(dir.Path(), "git init -q --bare -b main origin.git");
@@ -290,21 +324,22 @@ TEST_F(VcsMergeTest, GitKeepsEditsAgainstDeletionsAndRenamedGroupsTakeAdditions)
 
     // One deletes a text; two edits its French translation. The edit is
     // kept in French.ini and the conflict names file, language, identifier
-    // and both values.
+    // and both values, and how to restore the text, which Languages.ini,
+    // taken from one, lost.
     Run(one, "git pull -q origin main");
-    DeleteText(one, "HUD_SCORE");
+    DeleteText(one, "TXT_NEW");
     Run(one, "git commit -q -a -m delete && git push -q origin main");
     EditProject(two + "/Game.ini",
-                [](XTexts& store) { FindText(store, "HUD_SCORE")->texts[1] = "Score total"; });
+                [](XTexts& store) { FindText(store, "TXT_NEW")->texts[1] = "Nouveau!"; });
     Run(two, "git commit -q -a -m edit");
     ToolRun pull = RunShell(two, environment + "git pull -q origin main");
     EXPECT_NE(pull.exit, 0);
-    EXPECT_NE(pull.err.find("Game/French.ini (French) HUD_SCORE: ours \"Score total\" / theirs "
-                            "deleted; ours kept"),
+    EXPECT_NE(pull.err.find("Game/French.ini (French) TXT_NEW: ours \"Nouveau!\" / theirs "
+                            "deleted; ours kept; if Languages.ini no longer lists the text, "
+                            "restore it with \"scrivane-cli restore-kept Game.ini\""),
               std::string::npos)
         << pull.err;
-    EXPECT_NE(ReadBytes(two + "/Game/French.ini").find("HUD_SCORE,35=Score total"),
-              std::string::npos);
+    ExpectRestoreKeepsTheEdit(two);
 
     // A clone without the driver: Git's line merge leaves its markers, and
     // every reader refuses the file at once.
@@ -369,7 +404,7 @@ TEST_F(VcsMergeTest, GitMovesAnEditToTheTextsNewIdentifier) {
 // The same cases through Subversion's update with the tool as its diff3
 // program: a group renamed on one side takes the text the other side added
 // to it, and a text deleted on one side while the other edits it keeps the
-// edit, with the file marked conflicted.
+// edit, with the file marked conflicted, and is restored with it.
 TEST_F(VcsMergeTest, SubversionKeepsEditsAgainstDeletionsAndRenamedGroupsTakeAdditions) {
     std::string one = dir / "one", two = dir / "two";
     std::string svn = SvnProject(one, two);
@@ -387,15 +422,14 @@ TEST_F(VcsMergeTest, SubversionKeepsEditsAgainstDeletionsAndRenamedGroupsTakeAdd
     Run(two, svn + "commit -q -m add");
 
     Run(one, svn + "update -q");
-    DeleteText(one, "HUD_SCORE");
+    DeleteText(one, "TXT_NEW");
     Run(one, svn + "commit -q -m delete");
     EditProject(two + "/Game.ini",
-                [](XTexts& store) { FindText(store, "HUD_SCORE")->texts[1] = "Score total"; });
+                [](XTexts& store) { FindText(store, "TXT_NEW")->texts[1] = "Nouveau!"; });
     ToolRun update = RunShell(two, environment + svn + "update");
     EXPECT_NE((update.out + update.err).find("C    Game/French.ini"), std::string::npos)
         << update.out << update.err;
-    EXPECT_NE(ReadBytes(two + "/Game/French.ini").find("HUD_SCORE,35=Score total"),
-              std::string::npos);
+    ExpectRestoreKeepsTheEdit(two);
 }
 
 // A file that is none of a project's, even one holding a [Texts] line,

@@ -175,6 +175,29 @@ TEST_F(DlistTest, RemoveUnlinksAtHeadMiddleAndTail) {
     ExpectNone();
 }
 
+TEST_F(DlistTest, InsertBeforeLinksAtHeadMiddleAndEnd) {
+    struct Case {
+        int position;  // 0-based in a list of 1..3; 3: null, the end
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        {0, {9, 1, 2, 3}},
+        {1, {1, 9, 2, 3}},
+        {3, {1, 2, 3, 9}},
+    };
+    for (const Case& c : cases) {
+        DLIST<int> list;
+        Fill(list, 3);
+        auto* node = list.InsertBefore(list.GetNode(c.position));
+        ASSERT_NE(node, nullptr);
+        node->data = 9;
+        ExpectList(list, c.after);
+    }
+    DLIST<int> empty;
+    empty.InsertBefore(nullptr)->data = 9;
+    ExpectList(empty, {9});
+}
+
 TEST_F(DlistTest, LookupOutsideTheListIsNullWithoutReport) {
     DLIST<int> list;
     Fill(list, 3);

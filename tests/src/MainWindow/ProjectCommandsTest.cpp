@@ -12,6 +12,7 @@
 #include <map>
 
 #include "src/MainWindow/MainWindow.h"
+#include "src/MainWindow/StrayContentDialog.h"
 #include "src/Settings.h"
 #include "src/TextBrowser/StoreAccess.h"
 #include "src/TextBrowser/TextBrowser.h"
@@ -351,9 +352,27 @@ TEST_F(ProjectCommandsTest, AFileInUtf8IsSaidOnceAndSavedInWindows1252) {
               std::string::npos);
 }
 
+// Answers the window that reports stray lines with translations of texts
+// Languages.ini lacks, and records its report.
+class ExpectStrayContent : public wxExpectModalBase<StrayContentDialog, ExpectStrayContent> {
+public:
+    ExpectStrayContent(int answer, wxString* report) : m_answer(answer), m_report(report) {}
+
+protected:
+    int OnInvoked(StrayContentDialog* dialog) const override {
+        *m_report = dialog->GetReportText();
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+    wxString* m_report;
+};
+
 // Lines of a language file that are no translation are read past, and the
 // next save removes them: the editor says so once, when the project opens,
-// with the first few; then the save does what it always did.
+// with the first few; then the save does what it always did. Keys that name
+// no text may be restored, but are not unless the user asks.
 TEST_F(ProjectCommandsTest, StrayLinesAreSaidOnceWhenTheProjectOpens) {
     WriteStandardProject();
     exportPath = project.ExportFolder();
@@ -361,18 +380,19 @@ TEST_F(ProjectCommandsTest, StrayLinesAreSaidOnceWhenTheProjectOpens) {
         << "[Texts]\r\nTXT_START,35=D\xE9mar\r\nrer\r\nTXT_GONE,35=Parti\r\n"
            "TXT_START,35=Encore\r\nTXT_OLD,35=Vieux\r\n";
     window->answer = project.ProjectPath();
-    wxString caption, message;
+    wxString report;
     int opened = 0;
-    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectMessage(wxID_OK, &caption, &message),
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectStrayContent(wxID_CANCEL, &report),
                   ExpectBrowser([&](TextBrowser* browser) {
                       opened++;
+                      EXPECT_FALSE(browser->m_modified);
+                      EXPECT_EQ(browser->m_store->m_entries.Count(), 1);
                       EXPECT_STREQ(browser->m_store->m_entries.Head()->data.Text(1), "D\xE9mar");
                       wxCommandEvent save(wxEVT_MENU, ID_TB_SAVE);
                       browser->GetEventHandler()->ProcessEvent(save);
                   }));
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(caption, "Open Project");
-    EXPECT_EQ(message,
+    EXPECT_EQ(report,
               "4 lines of French.ini are not translations of any text; they will be removed at "
               "the next save:\n"
               "    line 3: a line without '=' (a translation broken over two lines?)\n"
@@ -382,6 +402,20 @@ TEST_F(ProjectCommandsTest, StrayLinesAreSaidOnceWhenTheProjectOpens) {
               "\n\"scrivane-cli check\" lists them all.");
     EXPECT_EQ(ProjectFixture::ReadFile(project.TextFolder() + "French.ini").find("TXT_GONE"),
               std::string::npos);
+
+    // Nothing to restore: the same report in a message box.
+    std::ofstream(project.TextFolder() + "French.ini", std::ios::binary)
+        << "[Texts]\r\nTXT_START,35=D\xE9mar\r\nrer\r\n";
+    wxString caption, message;
+    wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectMessage(wxID_OK, &caption, &message),
+                  ExpectBrowser([&](TextBrowser*) { opened++; }));
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(caption, "Open Project");
+    EXPECT_EQ(message,
+              "1 line of French.ini is not translations of any text; they will be removed at the "
+              "next save:\n"
+              "    line 3: a line without '=' (a translation broken over two lines?)\n"
+              "\n\"scrivane-cli check\" lists them all.");
 }
 
 }  // namespace
