@@ -103,6 +103,9 @@ int CommandResave(const std::string& projectPath) {
     std::string reason = OpenExistingProject(projectPath, project);
     if (!reason.empty())
         return Unusable(reason);
+    std::string keptRefusal = KeptTranslationsRefusal(*project.store, projectPath);
+    if (!keptRefusal.empty())
+        return Unusable(keptRefusal);
     RString failed;
     if (!project.store->Save(&failed)) {
         if (*project.store->SaveRefusal() != 0)

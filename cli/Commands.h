@@ -6,9 +6,17 @@
 #include "cli/Cli.h"
 #include "src/XTexts/StrayContent.h"
 
+class XTexts;
+
 // How check and restore-kept say a line of no text: "FILE:LINE: what; the
 // next save removes this line".
 std::string StrayLineReport(const StrayFile& file, const StrayLine& stray);
+
+// A command that saves refuses while a language file holds translations of
+// texts that Languages.ini lacks (what a merge keeps when one side deleted a
+// text the other edited): the save would remove them. "" when there are none,
+// else the refusal, naming restore-kept.
+std::string KeptTranslationsRefusal(const XTexts& store, const std::string& projectPath);
 
 int CommandNew(const std::string& projectPath);
 int CommandResave(const std::string& projectPath);

@@ -7,6 +7,19 @@
 #include "cli/OpenProject.h"
 #include "src/XTexts/KeptTranslations.h"
 
+std::string KeptTranslationsRefusal(const XTexts& store, const std::string& projectPath) {
+    size_t kept = CountStrayKeys(store);
+    // A save that refuses anyway says its own reason, the first to mend.
+    if (kept == 0 || !store.IdentifierRefusal().empty())
+        return "";
+    return projectPath + ": " + std::to_string(kept) + (kept == 1 ? " line names" : " lines name") +
+           " a text that Languages.ini lacks (a text deleted on one side of a merge and edited "
+           "on the other?), which a save would remove; restore " +
+           (kept == 1 ? "it" : "them") + " first with \"scrivane-cli restore-kept " + projectPath +
+           "\", or open the project in the editor (\"scrivane-cli check\" lists the lines); "
+           "nothing was written";
+}
+
 int CommandRestoreKept(const std::string& projectPath, const CliOptions& options) {
     OpenedProject project;
     std::string reason = OpenExistingProject(projectPath, project);

@@ -100,7 +100,10 @@ bool ArgumentBytes(const std::string& what, const std::string& utf8, std::string
     return false;
 }
 
-int SaveStore(XTexts& store) {
+int SaveStore(XTexts& store, const std::string& projectPath) {
+    std::string keptRefusal = KeptTranslationsRefusal(store, projectPath);
+    if (!keptRefusal.empty())
+        return Unusable(keptRefusal);
     RString failed;
     if (!store.Save(&failed))
         return Unusable(std::string(failed.c_str()) + ": could not be written");
@@ -160,7 +163,7 @@ int CommandImport(const std::string& projectPath, const std::string& language,
         std::printf("dry run: nothing written\n");
     } else if (report.Count(ImportOutcome::Updated) != 0) {
         ApplyImport(*run.project.store, run.lang, report);
-        int saved = SaveStore(*run.project.store);
+        int saved = SaveStore(*run.project.store, projectPath);
         if (saved != CLI_OK)
             return saved;
         std::printf("saved %s\n", projectPath.c_str());
@@ -181,7 +184,7 @@ int CommandPseudo(const std::string& projectPath, const std::string& language,
         return Unusable("pseudo: " + ToTerminal(GetLanguageFile(run.lang)) +
                         " is the source language; it would replace its own texts");
     int filled = PseudoLocalise(*run.project.store, run.lang, run.source, percent);
-    int saved = SaveStore(*run.project.store);
+    int saved = SaveStore(*run.project.store, projectPath);
     if (saved != CLI_OK)
         return saved;
     std::printf("filled %d texts of %s from %s, %d%% longer, and saved %s\n", filled,
@@ -227,7 +230,7 @@ int CommandReplace(const std::string& projectPath, const std::string& language,
         std::printf("dry run: nothing written\n");
     } else if (applicable != 0) {
         ApplyReplace(changes, run.lang);
-        int saved = SaveStore(*run.project.store);
+        int saved = SaveStore(*run.project.store, projectPath);
         if (saved != CLI_OK)
             return saved;
         std::printf("saved %s\n", projectPath.c_str());

@@ -120,6 +120,10 @@ public:
     // files changed on disk since (see DiskMerge.h).
     DiskSnapshot m_disk;
 
+    // Why a save would be refused for an identifier the files cannot hold
+    // as typed ("" when none).
+    std::string IdentifierRefusal() const;
+
 private:
     void AppendDefaultGroups();
     void ReadLanguagesFile(const std::string& path);
@@ -128,7 +132,6 @@ private:
     // holds); records a conversion notice.
     std::string CheckRead(const std::string& path, const RDb& db,
                           std::initializer_list<const char*> sections);
-    std::string IdentifierRefusal() const;
     // Why a project without Languages.ini cannot be opened: a language file
     // holds translations, or cannot be read. "" when it can.
     std::string MissingLanguagesProblem(const std::string& languagesPath);

@@ -191,6 +191,17 @@ TEST_F(ReaderRefusalTest, CheckListsEveryStrayLineAndCountsThem) {
         "Game/French.ini:6: \"TXT_START\" in a second [Texts]; the next save removes this line\n";
     EXPECT_EQ(run.out, said + "dry run: nothing written\n");
     EXPECT_EQ(ReadBytes(dir / "Game/French.ini"), french);
+    // Until then, the commands that save refuse: their save would drop it.
+    const std::vector<std::vector<std::string>> saving = {
+        {"resave", "Game.ini"},
+        {"pseudo", "Game.ini", "French"},
+        {"replace", "Game.ini", "French", "Quitter", "Sortir"}};
+    for (const std::vector<std::string>& command : saving) {
+        run = RunTool(dir.Path(), command);
+        EXPECT_EQ(run.exit, 2) << command[0];
+        EXPECT_NE(run.err.find("restore-kept Game.ini"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadBytes(dir / "Game/French.ini"), french) << command[0];
+    }
     run = RunTool(dir.Path(), {"restore-kept", "Game.ini"});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out, said + "restored 1 text and saved Game.ini\n");
