@@ -266,7 +266,9 @@ void MainWindow::RunTextBrowser(AfterSaveFn afterSave) {
     browser->m_modified = m_restoredOnOpen;
     browser->AddBugReportTool();
     browser->ShowModal();
-    // The tree's records point into the store, which goes next.
+    // The tree's records and the disk watch point into the store, which goes
+    // next; the window itself is deleted only later, at idle time.
+    browser->StopDiskWatch();
     browser->m_tree->DeleteAllItems();
     browser->Destroy();
     CloseProjectLanguages();

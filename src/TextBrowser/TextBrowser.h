@@ -484,6 +484,9 @@ public:
     void CheckDisk();
     // Whether the notice bar offers a merge of texts changed on disk.
     bool OffersDiskMerge() const { return m_diskOffered; }
+    // The window ends: its store goes right after, so nothing may look at
+    // the disk for it any more (a timer could fire before the window is gone).
+    void StopDiskWatch();
 
 private:
     void StartDiskWatch();
@@ -503,6 +506,7 @@ private:
     bool m_diskButtonsShown = false;
     wxString m_diskOfferText;
     bool m_merging = false;
+    bool m_diskWatchStopped = false;
     // ------------------------------------------------------------------------
 
     // ---- The translator's helpers -----------------------------------------

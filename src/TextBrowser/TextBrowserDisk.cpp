@@ -59,9 +59,16 @@ void TextBrowser::StartDiskWatch() {
     m_notice->Bind(wxEVT_BUTTON, &TextBrowser::OnDiskMergeLater, this, ID_TB_MERGE_LATER);
 }
 
+void TextBrowser::StopDiskWatch() {
+    m_diskWatchStopped = true;
+    m_diskTimer.Stop();
+    delete m_diskWatcher;
+    m_diskWatcher = nullptr;
+}
+
 void TextBrowser::OnDiskIdle(wxIdleEvent& event) {
     event.Skip();
-    if (m_diskWatcher != nullptr || wxEventLoopBase::GetActive() == nullptr ||
+    if (m_diskWatchStopped || m_diskWatcher != nullptr || wxEventLoopBase::GetActive() == nullptr ||
         m_store->GetFolder()[0] == 0)
         return;
     m_diskWatcher = new wxFileSystemWatcher;
@@ -78,6 +85,8 @@ void TextBrowser::OnDiskEvent(wxFileSystemWatcherEvent& event) {
 }
 
 void TextBrowser::CheckDisk() {
+    if (m_diskWatchStopped)
+        return;
     // A merge under way (its conflict dialog is open) looks again afterwards.
     if (m_merging) {
         m_diskTimer.StartOnce(kDiskSettleMs);

@@ -144,6 +144,7 @@ bool TextBrowser::CanEnd() {
 }
 
 void TextBrowser::EndWindow(int code) {
+    StopDiskWatch();
     if (IsModal())
         EndModal(code);
     else
