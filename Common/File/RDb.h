@@ -146,6 +146,12 @@ public:
     // order never needs an index at all.
     RDbKey& AddKey(const char* keyName, size_t nameLength, const void* i_data = nullptr,
                    uint32_t nBytes = 0, uint8_t code = RDB_UNTYPED);
+    // Room for n keys in all, so that a writer that knows how many it is
+    // about to append moves the keys once instead of at every doubling.
+    void ReserveKeys(uint32_t n) {
+        if (n > keys.Capacity())
+            keys.SetCapacity(n);
+    }
 
 private:
     friend class RDb;
@@ -178,6 +184,11 @@ struct RDbReadReport {
     uint32_t badChar = 0;
     uint32_t badCharLine = 0;
     std::string badCharKey;
+    // The save journal's content hash of the bytes read from the file, and
+    // their count: whoever must know later whether the file still holds what
+    // was read (DiskSnapshot) takes it from here instead of reading it again.
+    uint64_t contentHash = 0;
+    uint64_t contentBytes = 0;
     uint32_t lines = 0;                // lines read
     uint32_t zeroByteLine = 0;         // the first line holding a zero byte; 0: none
     uint32_t joinedHeaderLine = 0;     // the first "[..]" line with '=' after ']'; 0: none

@@ -19,6 +19,7 @@
 #include "Common/File/RDb.h"
 #include "Common/File/RDbValue.h"
 #include "Common/String/RFileName.h"
+#include "PC/File/ContentHash.h"
 #include "PC/File/FileIO.h"
 
 namespace {
@@ -122,6 +123,9 @@ public:
         return (size_t)((double)linesPassed * (double)(total - passed) / (double)passed);
     }
 
+    // The bytes read from the file so far (none for a reader of content).
+    const ContentHash& ReadHash() const { return hash; }
+
 private:
     // Room for n bytes; what the buffer holds is kept.
     void Reserve(size_t n) {
@@ -146,6 +150,8 @@ private:
         start = 0;
         Reserve(kept + kReadBlock + 1);  // one byte more for the last line's terminator
         int got = file->Read(data.get() + kept, (int)kReadBlock);
+        if (got > 0)
+            hash.Add(data.get() + kept, (size_t)got);  // while the block is in the cache
         size = kept + (size_t)(got > 0 ? got : 0);
         atEnd = got <= 0;
         if (zeroAt != kNone)
@@ -164,6 +170,7 @@ private:
     static constexpr size_t kReadBlock = 1 << 20;
     static constexpr size_t kNone = (size_t)-1;
     RFile* file = nullptr;
+    ContentHash hash;
     size_t zeroAt = kNone;  // offset of the next zero byte in data, or kNone
     std::unique_ptr<char[]> data{new char[1]};
     size_t capacity = 1;
@@ -282,6 +289,10 @@ TextEncoding RDb::PeekEncoding(RFile& file, size_t* markLength) {
 std::string RDb::DecodeContent(RFile& file, size_t markLength) {
     std::string raw((size_t)file.Size(), '\0');
     raw.resize((size_t)file.Read(raw.data(), file.Size()));
+    ContentHash hash;
+    hash.Add(raw.data(), raw.size());
+    lastRead.contentHash = hash.Value();
+    lastRead.contentBytes = hash.Length();
     markLength = std::min(markLength, raw.size());  // a file cut short since the peek
     std::string content;
     DecodeOutcome outcome = DecodeToCp1252(lastRead.encoding, raw.data() + markLength,
@@ -303,6 +314,8 @@ void RDb::LoadContent(RFile& file) {
     if (lastRead.encoding == TEXT_CP1252) {
         RDbLineReader lines(file);
         ParseText(lines);
+        lastRead.contentHash = lines.ReadHash().Value();
+        lastRead.contentBytes = lines.ReadHash().Length();
     } else {
         RDbLineReader lines(DecodeContent(file, markLength));
         ParseText(lines);

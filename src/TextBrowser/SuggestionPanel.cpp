@@ -44,6 +44,11 @@ std::vector<Piece> PiecesOf(const std::string& text, const std::vector<TextSpan>
 SuggestionPanel::SuggestionPanel(wxWindow* parent)
     : wxVListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME, "suggestions"),
       m_poll(this) {
+    // The list's default font, taken as the panel's own: without a font of
+    // its own, every GetFont (each row measured or drawn, at every change of
+    // the selected text) asks the toolkit for a list's defaults, which under
+    // GTK builds and styles a widget each time.
+    SetFont(GetFont());
     Bind(wxEVT_TIMER, &SuggestionPanel::OnPoll, this);
     ShowMessage(wxEmptyString);
 }

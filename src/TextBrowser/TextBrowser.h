@@ -137,9 +137,13 @@ public:
     // ended, and the group properties cannot be changed, until it has ended.
     bool IsWaitingForProgram() const { return m_programsRunning > 0; }
 
-    // The store changed its entries or identifiers outside FillTree: the label
-    // index used by MatchTranslation is rebuilt on its next use.
-    void InvalidateTextIndex() { m_textIndexValid = false; }
+    // The store changed its entries or identifiers: the label index used by
+    // MatchTranslation is rebuilt on its next use, and so is the memory of
+    // the suggestions. A refill of the tree alone (a filter) changes neither.
+    void InvalidateTextIndex() {
+        m_textIndexValid = false;
+        m_memoryStale = true;
+    }
     // First text of the store (in store order) whose identifier is id, or null.
     TextEntry* FindTextById(const char* id);
     // The group at index, or null when the index names no group.

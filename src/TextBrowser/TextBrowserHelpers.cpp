@@ -124,7 +124,8 @@ size_t TextBrowser::ApplyReplacement(const std::vector<PlannedChange>& changes, 
 // typing.
 void TextBrowser::ShowStoreAgain() {
     m_watchedEntry = nullptr;
-    RefreshProgress();  // every mark made anew
+    m_memoryStale = true;  // the reference texts it was built from may have changed
+    RefreshProgress();     // every mark made anew
     m_twinsToMark.clear();
     m_markAllTwins = false;
     ShowText(m_editText, SelectedLanguage(m_editNotebook));

@@ -70,7 +70,6 @@ void TextBrowser::RefreshProgress(bool markItems) {
     }
     // The counts now come from the store: what was watched starts afresh.
     m_watchedEntry = nullptr;
-    m_memoryStale = true;
     if (markItems) {
         MarkAllItems();
     } else {

@@ -106,8 +106,8 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
         }
     }
 
-    // The label index follows the store, not the tree: it is rebuilt on demand.
-    browser->InvalidateTextIndex();
+    // The label index and the suggestions' memory follow the store, not the
+    // tree: whoever changes the store's texts says so (InvalidateTextIndex).
     browser->RefreshProgress(false);
     LogInfo(LOG_CAT_TREEFILL, "%s %s", "Fine", "Texts");
     tree->Expand(root);
@@ -146,9 +146,15 @@ void TextBrowser::OnSelChanged(wxTreeEvent& event) {
     wxTreeItemId item = event.GetItem();
     if (!item.IsOk())
         return;
-    HideNotice();  // it spoke of the text being left
+    // The notice spoke of the text being left. It goes only once the new
+    // text's view is made: a warning of the new text takes its place in the
+    // bar as it stands, instead of the bar closing and opening again (each a
+    // layout of the whole window).
+    m_noticeText.clear();
     ShowSelection();
     RefreshTranslatorView();
+    if (m_noticeText.empty())
+        HideNotice();
 }
 
 // Typing goes into the store only while a text is selected: with anything

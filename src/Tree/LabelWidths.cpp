@@ -43,6 +43,9 @@ bool LabelWidths::Estimate(wxDC& dc, int fontSlot, const wxString& text, int& wi
 int LabelWidths::EstimateUtf8(wxDC& dc, int fontSlot, const char* bytes, size_t length) {
     FontSizes& font = m_fonts[fontSlot];
     double total = 0;
+    // Every row of a refilled tree comes here: the page of the ASCII
+    // characters is looked up once, not once per character.
+    const Page* ascii = font.pages[0].get();
     for (size_t i = 0; i < length; i++) {
         unsigned char byte = static_cast<unsigned char>(bytes[i]);
         if (byte >= 0x80) {
@@ -52,7 +55,12 @@ int LabelWidths::EstimateUtf8(wxDC& dc, int fontSlot, const char* bytes, size_t 
                 return -1;
             return width;
         }
-        total += Measure(dc, font, wxUniChar(byte)).advance;
+        float advance = ascii != nullptr ? (*ascii)[byte].advance : -1;
+        if (advance < 0) {
+            advance = Measure(dc, font, wxUniChar(byte)).advance;
+            ascii = font.pages[0].get();
+        }
+        total += advance;
     }
     return static_cast<int>(std::lround(total));
 }

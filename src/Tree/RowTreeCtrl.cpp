@@ -628,11 +628,13 @@ void RowTreeCtrl::DeleteChildren(const wxTreeItemId& item) {
 void RowTreeCtrl::DeleteAllItems() {
     if (m_root != kNone)
         Delete(IdOf(m_root));
-    // A fresh generation: ids kept from before never name a new item.
+    // A fresh generation: ids kept from before never name a new item. The
+    // blocks are kept: a refill (a filter changed) makes about as many items
+    // again, and handing a block of millions of records back to the
+    // allocator only to grow it anew, doubling by doubling, costs more than
+    // the fill.
     m_nodes.clear();
-    m_nodes.shrink_to_fit();
     m_labelBytes.clear();
-    m_labelBytes.shrink_to_fit();
     m_fonts.clear();
     m_palette.clear();
     m_liveCount = 0;

@@ -92,12 +92,18 @@ void DiskSnapshot::StampBeforeRead(const std::string& textFolder) {
     m_stamps.clear();
     for (const ProjectFile& file : m_files)
         m_stamps.push_back(StampFile(file.path, false));
+    m_read.clear();
     m_remembered = false;
+}
+
+void DiskSnapshot::NoteRead(const std::string& path, uint64_t hash, uint64_t bytes) {
+    m_read.push_back({path, hash, bytes});
 }
 
 void DiskSnapshot::Remember(const XTexts& store) {
     m_languages = FolderFile();
     m_languages.kind = FolderFileKind::Languages;
+    m_languages.texts.reserve((size_t)store.m_entries.Count());
     for (auto* node = store.m_groups.Head(); node != nullptr; node = node->next)
         m_languages.groups.push_back({node->data.name.c_str(), node->data.min, node->data.max});
     for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next)
@@ -114,6 +120,8 @@ void DiskSnapshot::Remember(const XTexts& store) {
     for (size_t i = 0; i < m_files.size(); i++) {
         FileStamp now = WrittenStamp(m_files[i].path);
         if (!now.hashed)
+            now = ReadStamp(m_files[i].path);
+        if (!now.hashed)
             now = StampFile(m_files[i].path, true);
         // Moved since the read: what the store holds is not what this file
         // holds now, so the file stays marked as changed.
@@ -121,6 +129,7 @@ void DiskSnapshot::Remember(const XTexts& store) {
             m_stamps[i] = now;
     }
     m_written.clear();
+    m_read.clear();
     m_remembered = true;
     m_wanted = true;
 }
@@ -139,6 +148,22 @@ FileStamp DiskSnapshot::WrittenStamp(const std::string& path) const {
         if (stamp.exists && stamp.inode == file.inode && stamp.size == file.size) {
             stamp.hashed = true;
             stamp.hash = file.hash;
+        }
+        return stamp;
+    }
+    return FileStamp();
+}
+
+FileStamp DiskSnapshot::ReadStamp(const std::string& path) const {
+    for (const ReadContent& read : m_read) {
+        if (read.path != path)
+            continue;
+        // The file has not moved since its stamp before the read (the caller
+        // compares), so what was read is what it holds.
+        FileStamp stamp = StampFile(path, false);
+        if (stamp.exists && stamp.size == read.bytes) {
+            stamp.hashed = true;
+            stamp.hash = read.hash;
         }
         return stamp;
     }

@@ -61,6 +61,11 @@ public:
     bool IsWanted() const { return m_wanted; }
     // After a complete save: the files hold the store's texts as they are now.
     void RememberSaved(const XTexts& store);
+    // The content hash and size of a file the store has just read whole
+    // (see RDbReadReport): Remember takes that file's hash from the read
+    // instead of reading the file a second time, as long as the file has not
+    // moved since StampBeforeRead.
+    void NoteRead(const std::string& path, uint64_t hash, uint64_t bytes);
     // What a save just put in place (size, content hash, serial number):
     // the next Remember takes those files' hashes from it instead of reading
     // them back.
@@ -87,9 +92,19 @@ public:
 private:
     // The stamp of path, hashed, when it is still the file NoteWritten named.
     FileStamp WrittenStamp(const std::string& path) const;
+    // The stamp of path now, with the hash of what was last read of it when
+    // the file has the size that was read; unhashed otherwise.
+    FileStamp ReadStamp(const std::string& path) const;
+
+    struct ReadContent {
+        std::string path;
+        uint64_t hash = 0;
+        uint64_t bytes = 0;
+    };
 
     std::string m_folder;
     std::vector<WrittenFile> m_written;
+    std::vector<ReadContent> m_read;  // since StampBeforeRead
     std::vector<ProjectFile> m_files;
     std::vector<FileStamp> m_stamps;  // parallel to m_files
     FolderFile m_languages;           // groups and identifiers as read

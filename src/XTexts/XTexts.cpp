@@ -235,6 +235,7 @@ void XTexts::ReadLanguagesFile(const std::string& path) {
     m_loadProblem = CheckRead(path, db, {"Groups", "ID_List"});
     if (!m_loadProblem.empty())
         return;
+    m_disk.NoteRead(path, db.LastRead().contentHash, db.LastRead().contentBytes);
     StoreLists lists(*this);
     m_loadProblem = ReadLanguagesDb(path, db, lists);
 }
@@ -257,6 +258,8 @@ void XTexts::ReadTranslations() {
         m_loadProblem = CheckRead(path, db, {"Texts"});
         if (!m_loadProblem.empty())
             return;
+        if (read)
+            m_disk.NoteRead(path, db.LastRead().contentHash, db.LastRead().contentBytes);
         RDbSection* texts = read ? db.FindSection("Texts") : nullptr;
         std::vector<uint32_t> keyOf;
         if (texts != nullptr && distinctIds)
@@ -423,6 +426,7 @@ void FillLanguagesDb(RDb& db, const std::vector<const TextGroup*>& groups,
                      const std::vector<const TextEntry*>& entries) {
     db.Clear();
     RDbSection& groupKeys = db.FindOrAddSection("Groups");
+    groupKeys.ReserveKeys((uint32_t)(3 * groups.size() + 1));
     for (int i = (int)groups.size() - 1; i >= 0; i--) {
         if (groups[(size_t)i]->max != 0)
             AddNumber(groupKeys, Key("Max_%d", i).c_str(), groups[(size_t)i]->max, RDB_U32);
@@ -432,6 +436,7 @@ void FillLanguagesDb(RDb& db, const std::vector<const TextGroup*>& groups,
     }
     AddNumber(groupKeys, "Num", (uint32_t)groups.size(), RDB_S32);
     RDbSection& list = db.FindOrAddSection("ID_List");
+    list.ReserveKeys((uint32_t)(2 * entries.size() + 1));
     for (int j = (int)entries.size() - 1; j >= 0; j--) {
         AddNumber(list, Key("%dGRP", j).c_str(), (uint32_t)entries[(size_t)j]->groupID, RDB_S32);
         AddString(list, Key("%d", j).c_str(), entries[(size_t)j]->id.c_str());
@@ -458,6 +463,7 @@ std::vector<uint32_t> FillKeys(RDb& db, const std::vector<const TextEntry*>& ord
     if (!order.empty() && distinctIds) {
         // Every key is new: appended in order without a lookup.
         RDbSection& texts = db.FindOrAddSection("Texts");
+        texts.ReserveKeys((uint32_t)order.size());
         for (size_t j = 0; j < order.size(); j++) {
             text_prefetch::Ahead(order, j, lang);
             const char* text = EscapeText(order[j]->Text(lang));

@@ -10,6 +10,7 @@
 
 #include "Common/Debug/Log.h"
 #include "Common/File/RDb.h"
+#include "PC/File/ContentHash.h"
 #include "tests/Common/File/RDbTestSupport.h"
 
 using rdbtest::Dump;
@@ -20,6 +21,12 @@ using rdbtest::TempDir;
 using rdbtest::WriteBytes;
 
 namespace {
+
+uint64_t ContentHashOf(const std::string& bytes) {
+    ContentHash hash;
+    hash.Add(bytes.data(), bytes.size());
+    return hash.Value();
+}
 
 std::string Crlf(const std::string& text) {
     std::string out;
@@ -421,11 +428,33 @@ TEST(RDbText, LargeFilesReadAcrossBlocksLikeSmallOnes) {
     ASSERT_EQ(1, db.Read((dir / "big.ini").c_str(), RDB_INI));
     EXPECT_EQ(lines, db.LastRead().lines);
     EXPECT_EQ(zeroLine, db.LastRead().zeroByteLine);
+    EXPECT_EQ(ContentHashOf(file), db.LastRead().contentHash);
+    EXPECT_EQ(file.size(), db.LastRead().contentBytes);
     ASSERT_EQ(100000u, db.Section(0).KeyCount());
     EXPECT_EQ(longValue, db.GetString("K50", "Texts"));
     for (int i : {0, 49, 51, zeroKey - 1, zeroKey, zeroKey + 1, 99999}) {
         std::string key = "K" + std::to_string(i);
         EXPECT_EQ("value " + std::to_string(i), db.GetString(key.c_str(), "Texts")) << key;
+    }
+}
+
+// The read hashes the bytes of the file as they are, before any decoding,
+// with the save journal's hash: the editor knows a file it read unchanged by
+// it without reading the file again.
+TEST(RDbText, TheReadHashesTheFileAsItIsOnDisk) {
+    TempDir dir;
+    const std::string plain = "[Texts]\r\nK,35=Caf\xE9\r\n";
+    const std::string withMark[] = {
+        plain,
+        "\xEF\xBB\xBF[Texts]\r\nK,35=Caf\xC3\xA9\r\n",
+        std::string("\xFF\xFE[\0T\0e\0x\0t\0s\0]\0\r\0\n\0K\0=\0\xE9\0\r\0\n\0", 30),
+    };
+    for (const std::string& bytes : withMark) {
+        WriteBytes(dir / "t.ini", bytes);
+        RDb db;
+        ASSERT_EQ(1, db.Read((dir / "t.ini").c_str(), RDB_INI));
+        EXPECT_EQ(ContentHashOf(bytes), db.LastRead().contentHash) << db.LastRead().encoding;
+        EXPECT_EQ(bytes.size(), db.LastRead().contentBytes) << db.LastRead().encoding;
     }
 }
 

@@ -105,6 +105,23 @@ TEST_F(TranslatorHelpersByHand, SuggestionsAreListedAndCtrlNumberCopiesOneAsOneU
          [](wxUIActionSimulator& sim) { sim.Char('3', wxMOD_CONTROL); });
     Expect("the first suggestion stays",
            [&]() { EXPECT_EQ(Translation("TXT_TODO"), "Appuyez sur %s pour continuer"); });
+    // A filter fills the tree anew but leaves the texts as they were: the
+    // memory is kept, not gathered again for every key typed in the field.
+    std::shared_ptr<const ProjectMemory> gathered;
+    script.Do("click the filter tool", [&]() {
+        gathered = browser->m_suggestions->Memory();
+        wxRect rect = ToolOnScreen(browser->m_tree->GetToolBar(), XTreeCtrl::TOOL_FILTER);
+        ClickAt(rect.GetPosition() + rect.GetSize() / 2);
+    });
+    script.Do("click the search field",
+              [&]() { ClickAt(CentreOnScreen(browser->m_tree->GetSearchField())); });
+    Keys("type PRESS", [](wxUIActionSimulator& sim) { sim.Text("PRESS"); });
+    Expect("the texts filtered, the memory the same", [&]() {
+        EXPECT_FALSE(Item("TXT_QUIT").IsOk());
+        EXPECT_TRUE(Item("TXT_PRESS_S").IsOk());
+        ASSERT_NE(gathered, nullptr);
+        EXPECT_EQ(browser->m_suggestions->Memory(), gathered);
+    });
     ClickButton(wxID_OK, 0);
     LoadAndRun();
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
