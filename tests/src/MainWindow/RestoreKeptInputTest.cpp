@@ -15,16 +15,6 @@
 
 namespace {
 
-template <class Dialog>
-Dialog* ShownDialog() {
-    for (wxWindow* top : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<Dialog*>(top);
-        if (dialog != nullptr && dialog->IsModal() && dialog->IsShownOnScreen())
-            return dialog;
-    }
-    return nullptr;
-}
-
 class RestoreKeptByHand : public RealInputTest {
 protected:
     void SetUp() override {

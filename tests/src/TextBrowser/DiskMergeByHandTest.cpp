@@ -56,15 +56,6 @@ wxRect NoticeButtonOnScreen(wxWindow* browser, const char* label) {
     return wxRect();
 }
 
-DiskConflictDialog* OpenConflictDialog() {
-    for (wxWindow* top : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<DiskConflictDialog*>(top);
-        if (dialog != nullptr && dialog->IsModal() && dialog->IsShownOnScreen())
-            return dialog;
-    }
-    return nullptr;
-}
-
 class DiskMergeByHand : public RealInputTest {
 protected:
     void SetUp() override {
@@ -170,7 +161,7 @@ TEST_F(DiskMergeByHand, ToolImportAndANewTextMergeWithTheEditsAndTheConflictKeep
     ClickTool(ID_TB_SAVE, "Save");
     DiskConflictDialog* dialog = nullptr;
     script.Add("the conflict is asked",
-               [&]() { return (dialog = OpenConflictDialog()) != nullptr; });
+               [&]() { return (dialog = ShownDialog<DiskConflictDialog>()) != nullptr; });
     script.Pause(300);
     script.Do("picture of the conflict", []() { Screenshot("conflict"); });
     Expect("both sides shown", [&]() {
@@ -185,7 +176,9 @@ TEST_F(DiskMergeByHand, ToolImportAndANewTextMergeWithTheEditsAndTheConflictKeep
     Keys("Right takes the disk's side", [](wxUIActionSimulator& sim) { sim.Char(WXK_RIGHT); });
     Expect("disk's chosen", [&]() { EXPECT_TRUE(dialog->TakesTheirs(0)); });
     Keys("Enter merges", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN); });
-    script.Add("saved", [&]() { return OpenConflictDialog() == nullptr && !browser->m_modified; });
+    script.Add("saved", [&]() {
+        return ShownDialog<DiskConflictDialog>() == nullptr && !browser->m_modified;
+    });
     Expect("what came in is said", [&]() {
         // HUD_SCORE, HUD_LIVES and TXT_QUIT from disk.
         EXPECT_TRUE(browser->GetStatus().StartsWith("Merged 3 changes from disk. "))

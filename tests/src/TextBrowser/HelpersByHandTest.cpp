@@ -25,15 +25,6 @@ wxPoint TabOnScreen(wxNotebook* notebook, int page) {
     return wxPoint(originX + x, originY + y);
 }
 
-ReplaceDialog* ShownReplaceDialog() {
-    for (wxWindow* top : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<ReplaceDialog*>(top);
-        if (dialog != nullptr && dialog->IsModal() && dialog->IsShownOnScreen())
-            return dialog;
-    }
-    return nullptr;
-}
-
 class HelpersByHand : public RealInputTest {
 protected:
     void SetUp() override {
@@ -82,7 +73,7 @@ protected:
     }
     void WaitForReplaceDialog() {
         script.Add("the find and replace window is shown", [this]() {
-            dialog = ShownReplaceDialog();
+            dialog = ShownDialog<ReplaceDialog>();
             return dialog != nullptr;
         });
         script.Pause(300);
@@ -148,7 +139,7 @@ TEST_F(HelpersByHand, ReplaceCheckedRowsAsOneUndoStep) {
         ClickAt(CentreOnScreen(dialog->FindWindow(ReplaceDialog::ID_REPLACE_CHECKED)));
     });
     Expect("only the checked row changed, unsaved", [&]() {
-        EXPECT_EQ(ShownReplaceDialog(), nullptr);
+        EXPECT_EQ(ShownDialog<ReplaceDialog>(), nullptr);
         EXPECT_EQ(French("MENU_PLAY"), "Commencer");
         EXPECT_EQ(French("HUD_PLAY"), "Jouer");
         EXPECT_EQ(French("MENU_LONG"), "Jouer vite");
@@ -173,7 +164,7 @@ TEST_F(HelpersByHand, ReplaceCheckedRowsAsOneUndoStep) {
     Type("Sortir");
     Press("Esc closes it", WXK_ESCAPE);
     Expect("closed without a change", [&]() {
-        EXPECT_EQ(ShownReplaceDialog(), nullptr);
+        EXPECT_EQ(ShownDialog<ReplaceDialog>(), nullptr);
         EXPECT_EQ(French("MENU_QUIT"), "Quitter");
     });
     ClickButton(wxID_OK, 0);

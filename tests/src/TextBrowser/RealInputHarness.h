@@ -147,6 +147,17 @@ inline void SaveScreenshot(const wxString& path) {
     memory.SelectObject(wxNullBitmap);
     shot.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
+// The dialog of that kind in its modal loop on the screen, or null.
+template <class Dialog>
+Dialog* ShownDialog() {
+    for (wxWindow* top : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<Dialog*>(top);
+        if (dialog != nullptr && dialog->IsModal() && dialog->IsShownOnScreen())
+            return dialog;
+    }
+    return nullptr;
+}
+
 inline void ClickAt(const wxPoint& point, int button = wxMOUSE_BTN_LEFT) {
     wxUIActionSimulator sim;
     sim.MouseMove(point);
