@@ -54,22 +54,11 @@ std::string FitBar::UseBoxes(const std::vector<FitBox>& boxes) {
 }
 
 bool FitBar::BoxesFileChanged() {
-    if (m_store == nullptr)
-        return false;
-    std::string path = FitBoxesPath(m_store->GetFolder());
-    FileStamp now = StampFile(path, false);
-    if (now.SameStat(m_boxesOnDisk))
-        return false;
-    now = StampFile(path, true);
-    bool sameContent = !now.exists ? !m_boxesOnDisk.exists
-                                   : m_boxesOnDisk.exists && now.hashed && m_boxesOnDisk.hashed &&
-                                         now.hash == m_boxesOnDisk.hash;
-    if (sameContent)
-        m_boxesOnDisk = now;  // touched, or written alike
-    return !sameContent;
+    return m_store != nullptr && ContentChanged(FitBoxesPath(m_store->GetFolder()), m_boxesOnDisk);
 }
 
 void FitBar::NoteBoxesWritten() {
+    m_edited = false;
     if (m_store != nullptr)
         m_boxesOnDisk = StampFile(FitBoxesPath(m_store->GetFolder()), true);
 }

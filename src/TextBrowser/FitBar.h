@@ -42,7 +42,7 @@ public:
     // Whether FitBoxes.ini now holds other than what was last read or
     // written here (a pull, another editor): its content, not its times.
     bool BoxesFileChanged();
-    // FitBoxes.ini was just written with Boxes().
+    // FitBoxes.ini was just written with Boxes(): they are edited no more.
     void NoteBoxesWritten();
 
     // Measures a translation (Windows-1252) of a text of the group: false

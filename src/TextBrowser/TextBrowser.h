@@ -471,6 +471,8 @@ private:
     bool SaveFitBoxes();
     // FitBoxes.ini changed on disk: read again, unless boxes are edited here.
     void CheckFitBoxesOnDisk();
+    // Drops the boxes held here for what FitBoxes.ini holds now.
+    void ReadFitBoxesAgain();
 
     FitBar* m_fitBar = nullptr;
     // ------------------------------------------------------------------------

@@ -107,9 +107,13 @@ void TextBrowser::CheckFitBoxesOnDisk() {
         ShowStatus("FitBoxes.ini changed on disk: saving will ask before replacing it");
         return;
     }
-    OpenFitBoxes();
-    GroupLimitsChanged();
+    ReadFitBoxesAgain();
     ShowStatus("Fit boxes read again: FitBoxes.ini changed on disk");
+}
+
+void TextBrowser::ReadFitBoxesAgain() {
+    OpenFitBoxes();
+    GroupLimitsChanged();  // the counters, the preview and every mark follow
 }
 
 bool TextBrowser::SaveFitBoxes() {
@@ -127,8 +131,7 @@ bool TextBrowser::SaveFitBoxes() {
         ask.SetYesNoCancelLabels("Replace", "Keep the File on Disk", "Cancel");
         int answer = ask.ShowModal();
         if (answer == wxID_NO) {
-            OpenFitBoxes();
-            GroupLimitsChanged();
+            ReadFitBoxesAgain();
             return true;
         }
         if (answer != wxID_YES)
@@ -136,7 +139,6 @@ bool TextBrowser::SaveFitBoxes() {
     }
     std::string problem = WriteFitBoxes(m_store->GetFolder(), m_fitBar->Boxes());
     if (problem.empty()) {
-        m_fitBar->SetBoxesEdited(false);
         m_fitBar->NoteBoxesWritten();
         return true;
     }

@@ -15,6 +15,18 @@
 
 namespace {
 
+// path's stamp now, hashed with hash when the file has the size (and, unless
+// inode is 0, the serial number) of the content hash was taken from.
+FileStamp StampWithKnownHash(const std::string& path, uint64_t size, uint64_t hash,
+                             uint64_t inode) {
+    FileStamp stamp = StampFile(path, false);
+    if (stamp.exists && stamp.size == size && (inode == 0 || stamp.inode == inode)) {
+        stamp.hashed = true;
+        stamp.hash = hash;
+    }
+    return stamp;
+}
+
 int64_t Nanoseconds(const struct timespec& time) {
     return (int64_t)time.tv_sec * 1000000000LL + time.tv_nsec;
 }
@@ -73,6 +85,24 @@ FileStamp StampFile(const std::string& path, bool hashContent) {
     }
     close(fd);
     return stamp;
+}
+
+bool ContentChanged(const std::string& path, FileStamp& known, FileStamp* now) {
+    FileStamp stamp = StampFile(path, false);
+    bool changed = false;
+    if (!stamp.SameStat(known)) {
+        if (stamp.exists)
+            stamp = StampFile(path, true);
+        bool sameContent = !stamp.exists ? !known.exists
+                                         : known.exists && known.hashed && stamp.hashed &&
+                                               stamp.hash == known.hash;
+        if (sameContent)
+            known = stamp;
+        changed = !sameContent;
+    }
+    if (now != nullptr)
+        *now = stamp;
+    return changed;
 }
 
 std::vector<ProjectFile> ProjectFilesOf(const std::string& textFolder) {
@@ -140,32 +170,20 @@ void DiskSnapshot::NoteWritten(const std::vector<WrittenFile>& files) {
 
 FileStamp DiskSnapshot::WrittenStamp(const std::string& path) const {
     for (const WrittenFile& file : m_written) {
-        if (file.path != path)
-            continue;
         // Still the very file the save put there, at the size it wrote: its
         // content is what was written, with no need to read it back.
-        FileStamp stamp = StampFile(path, false);
-        if (stamp.exists && stamp.inode == file.inode && stamp.size == file.size) {
-            stamp.hashed = true;
-            stamp.hash = file.hash;
-        }
-        return stamp;
+        if (file.path == path)
+            return StampWithKnownHash(path, file.size, file.hash, file.inode);
     }
     return FileStamp();
 }
 
 FileStamp DiskSnapshot::ReadStamp(const std::string& path) const {
     for (const ReadContent& read : m_read) {
-        if (read.path != path)
-            continue;
         // The file has not moved since its stamp before the read (the caller
         // compares), so what was read is what it holds.
-        FileStamp stamp = StampFile(path, false);
-        if (stamp.exists && stamp.size == read.bytes) {
-            stamp.hashed = true;
-            stamp.hash = read.hash;
-        }
-        return stamp;
+        if (read.path == path)
+            return StampWithKnownHash(path, read.bytes, read.hash, 0);
     }
     return FileStamp();
 }
@@ -220,17 +238,10 @@ std::vector<ProjectFile> DiskSnapshot::ChangedFiles(std::vector<FileStamp>* stam
     if (stamps != nullptr)
         stamps->clear();
     for (size_t i = 0; i < m_files.size(); i++) {
-        FileStamp now = StampFile(m_files[i].path, false);
-        if (now.SameStat(m_stamps[i]))
-            continue;
+        FileStamp now;
         // A file gone from disk is no change to merge: the save writes it anew.
-        if (!now.exists)
+        if (!ContentChanged(m_files[i].path, m_stamps[i], &now) || !now.exists)
             continue;
-        now = StampFile(m_files[i].path, true);
-        if (m_stamps[i].hashed && now.hashed && now.hash == m_stamps[i].hash) {
-            m_stamps[i] = now;
-            continue;
-        }
         changed.push_back(m_files[i]);
         if (stamps != nullptr)
             stamps->push_back(now);

@@ -36,6 +36,12 @@ struct FileStamp {
 // The stamp of path now; hashed only with hashContent.
 FileStamp StampFile(const std::string& path, bool hashContent);
 
+// Whether path now holds other content than known, its stamp when last read
+// or written (hashed). A stamp that moved over the same content (touched, or
+// rewritten alike) becomes known anew. now receives the file's stamp as it
+// is (hashed when the stamp had moved and the file exists).
+bool ContentChanged(const std::string& path, FileStamp& known, FileStamp* now = nullptr);
+
 // One file of the project on disk: -1 for Languages.ini, else the language.
 struct ProjectFile {
     int language = -1;

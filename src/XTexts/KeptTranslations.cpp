@@ -131,8 +131,9 @@ RestoreReport XTexts::RestoreKeptTranslations() {
                 restore.Restore(file, *key))
                 restoredLines.insert(key->line);
             else
-                left.insert(left.begin(), std::move(*key));
+                left.push_back(std::move(*key));
         }
+        std::reverse(left.begin(), left.end());  // by line again
         file.keys = std::move(left);
         file.lines.erase(std::remove_if(file.lines.begin(), file.lines.end(),
                                         [&](const StrayLine& stray) {
