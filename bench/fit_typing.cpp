@@ -137,10 +137,11 @@ Timing TypeKeys(TextBrowser* browser) {
     for (size_t i = 0; i < order.size(); i++)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return after[a] > after[b]; });
-    for (size_t i = 0; i < order.size() && i < 4; i++)
-        timing.slowest += " #" + std::to_string(order[i]) + " " +
-                          std::to_string((int)(after[order[i]] * 10) / 10.0).substr(0, 4) +
-                          " ms (" + linesAt[order[i]] + ")";
+    for (size_t i = 0; i < order.size() && i < 4; i++) {
+        char ms[32];
+        std::snprintf(ms, sizeof ms, " %.1f ms (", after[order[i]]);
+        timing.slowest += " #" + std::to_string(order[i]) + ms + linesAt[order[i]] + ")";
+    }
     std::sort(after.begin(), after.end());
     timing.afterMedian = after[after.size() / 2];
     timing.afterWorst = after.back();
