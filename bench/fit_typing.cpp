@@ -8,6 +8,7 @@
 // a display and python3:
 //   xvfb-run -a build/bench/bench_fit_typing [SIZES...]   (default 25000)
 #include <wx/app.h>
+#include <wx/infobar.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -77,7 +78,41 @@ struct Timing {
     int previewGrew = 0;                     // keys after which the preview took more room
     double grewWorst = 0;                    // ms, the slowest of those keys
     std::string slowest;                     // the slowest keys after the call: "#key ms (lines)"
+    int barMovedOnKey = 0;                   // keys during which the notice bar came or went
+    double pauseWait = -1;                   // ms from the last key until the bar changed
+    double pauseLayout = 0;                  // ms of that change, its repaints included
 };
+
+// Whether the browser's notice bar is up: showing or hiding it lays out the
+// whole window.
+bool NoticeShown(wxWindow* browser) {
+    for (wxWindow* child : browser->GetChildren()) {
+        if (wxDynamicCast(child, wxInfoBar) != nullptr)
+            return child->IsShown();
+    }
+    return false;
+}
+
+// After the last key the bar follows the notice at the pause in typing: how
+// long until it did, and what its layout cost.
+void MeasurePause(TextBrowser* browser, Timing& timing) {
+    bool wanted = !browser->GetNotice().empty();
+    auto start = std::chrono::steady_clock::now();
+    while (NoticeShown(browser) != wanted &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+        auto before = std::chrono::steady_clock::now();
+        wxYield();
+        if (NoticeShown(browser) == wanted) {
+            Settle(browser);
+            timing.pauseLayout =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+                    .count();
+            timing.pauseWait = std::chrono::duration<double, std::milli>(before - start).count();
+            return;
+        }
+        wxMilliSleep(1);
+    }
+}
 
 double CpuMs() {
     timespec now;
@@ -104,6 +139,7 @@ Timing TypeKeys(TextBrowser* browser) {
     for (int k = 0; k < kKeys; k++) {
         size_t before = edit->GetValue().length();
         wxSize roomBefore = preview->GetMinSize();
+        bool barBefore = NoticeShown(browser);
         int key = k % 6 == 5 ? ' ' : 'a' + k % 26;
         auto start = std::chrono::steady_clock::now();
         sim.Char(key);
@@ -122,12 +158,15 @@ Timing TypeKeys(TextBrowser* browser) {
         took.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
+        if (NoticeShown(browser) != barBefore)
+            timing.barMovedOnKey++;
         if (preview->GetMinSize() != roomBefore) {
             timing.previewGrew++;
             timing.grewWorst = std::max(timing.grewWorst, took.back());
         }
     }
     double cpu = CpuMs() - cpuStart;
+    MeasurePause(browser, timing);
     std::vector<double> sorted = took;
     std::sort(sorted.begin(), sorted.end());
     timing.cpu = cpu / (double)took.size();
@@ -246,6 +285,11 @@ void Run(int n, const std::string& root) {
         std::printf("%-40s %7d | the preview took more room after %d of %d keys (worst %.2f ms)\n",
                     "", n, timing.previewGrew, kKeys, timing.grewWorst);
         std::printf("%-40s %7d | slowest after the call:%s\n", "", n, timing.slowest.c_str());
+        std::printf(
+            "%-40s %7d | the notice bar came or went during %d of %d keys; at the pause: "
+            "%s after %.0f ms, its layout %.2f ms\n",
+            "", n, timing.barMovedOnKey, kKeys, timing.pauseWait < 0 ? "unchanged" : "changed",
+            timing.pauseWait, timing.pauseLayout);
         std::fflush(stdout);
     }
     FitShowRow(browser, groups, unboxed, n);

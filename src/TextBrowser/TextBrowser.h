@@ -154,6 +154,9 @@ public:
     static int SelectedLanguage(wxNotebook* notebook);
     // The non-modal notice shown when typed input is refused (empty when none).
     const wxString& GetNotice() const { return m_noticeText; }
+    // How long typing must stop before the notice bar comes or goes (tests
+    // lengthen it to see the bar wait).
+    void SetTypingPause(int ms) { m_typingPauseMs = ms; }
     // The status line below the notebooks: what the last command did.
     void ShowStatus(const wxString& text);
     wxString GetStatus() const;
@@ -249,6 +252,11 @@ private:
     void RefuseCharacter(uint32_t codePoint);
     void ShowNotice(const wxString& text);
     void HideNotice();
+    // While a key is being handled the bar's message may change in place, but
+    // the bar appearing or going (a layout of the whole window) waits for the
+    // first pause in typing.
+    void ApplyNoticeBar();
+    void StartNoticePause();
     void MirrorEditText();
     bool IsTextItem(const wxTreeItemId& item) const;
     // Merges what changed on disk (see MergeFromDisk), then saves; on failure
@@ -272,6 +280,10 @@ private:
     wxInfoBar* m_notice = nullptr;
     wxStaticText* m_status = nullptr;
     wxString m_noticeText;
+    bool m_handlingTypedText = false;  // the notices follow a keystroke
+    wxTimer m_noticeTimer;             // the bar's show or hide after a keystroke
+    int m_typingPauseMs = 300;         // between two keys of a typist, short enough to
+                                       // read as the moment typing stopped
 
     bool m_editByCommand = false;  // the label editor was opened by a command
     bool m_editEscaped = false;    // Esc was pressed in the label editor

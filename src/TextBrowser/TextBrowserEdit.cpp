@@ -31,7 +31,11 @@ void TextBrowser::OnTextChanged(wxCommandEvent& event) {
 
     if (SelectedLanguage(m_refNotebook) == language)
         MirrorEditText();
+    m_handlingTypedText = true;
     RefreshTranslatorView();
+    m_handlingTypedText = false;
+    if (m_noticeTimer.IsRunning())
+        StartNoticePause();  // still typing: the bar waits for the pause
 }
 
 // Keys are checked before they reach the control: a character Windows-1252
@@ -98,6 +102,11 @@ void TextBrowser::RestoreEditValue() {
 void TextBrowser::ShowNotice(const wxString& text) {
     RemoveDiskButtons();
     m_noticeText = text;
+    if (m_handlingTypedText && !m_notice->IsShown()) {
+        StartNoticePause();
+        return;
+    }
+    m_noticeTimer.Stop();
     // Showing the bar again only replaces its message: one notice, not a storm.
     m_notice->ShowMessage(text, wxICON_WARNING);
 }
@@ -107,8 +116,31 @@ void TextBrowser::HideNotice() {
     // An unanswered offer to merge from disk outlasts the notices shown over it.
     if (ShowDiskOffer())
         return;
+    if (m_handlingTypedText && m_notice->IsShown()) {
+        StartNoticePause();
+        return;
+    }
+    m_noticeTimer.Stop();
     if (m_notice->IsShown())
         m_notice->Dismiss();
+}
+
+void TextBrowser::StartNoticePause() {
+    if (m_noticeTimer.GetOwner() != this) {  // a timer owns itself until told
+        m_noticeTimer.SetOwner(this, wxWindow::NewControlId());
+        Bind(
+            wxEVT_TIMER, [this](wxTimerEvent&) { ApplyNoticeBar(); }, m_noticeTimer.GetId());
+    }
+    m_noticeTimer.StartOnce(m_typingPauseMs);
+}
+
+void TextBrowser::ApplyNoticeBar() {
+    if (m_noticeText.empty()) {
+        if (m_notice->IsShown())
+            m_notice->Dismiss();
+    } else if (!m_notice->IsShown()) {
+        m_notice->ShowMessage(m_noticeText, wxICON_WARNING);
+    }
 }
 
 void TextBrowser::MirrorEditText() {

@@ -145,6 +145,7 @@ bool TextBrowser::CanEnd() {
 
 void TextBrowser::EndWindow(int code) {
     StopDiskWatch();
+    m_noticeTimer.Stop();
     if (IsModal())
         EndModal(code);
     else

@@ -1,5 +1,6 @@
 // Fit boxes in a person's hands: the browser shown modally by "Load Project"
 // on a project whose groups have boxes, the translation typed with real keys.
+#include <wx/infobar.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
@@ -49,6 +50,13 @@ protected:
         return browser->FindTextById(id)->texts[(size_t)language].c_str();
     }
     FitBar* Bar() const { return browser->GetFitBar(); }
+    bool NoticeBarShown() const {
+        for (wxWindow* child : browser->GetChildren()) {
+            if (auto* bar = dynamic_cast<wxInfoBar*>(child))
+                return bar->IsShown();
+        }
+        return false;
+    }
     wxString Selected() const {
         wxTreeItemId item = browser->m_tree->GetSelection();
         return item.IsOk() ? browser->m_tree->GetItemText(item) : wxString();
@@ -93,8 +101,13 @@ TEST_F(FitByHand, TypingPastTheBoxTurnsTheCountersRedAndF8StopsThere) {
         EXPECT_TRUE(Bar()->Preview()->GetImage().IsOk());
     });
     Screenshot("fits");
+    // The notice bar comes at the pause in typing, not under a key (its
+    // layout moves every pane); the pause is long here so the check below
+    // falls inside it.
+    script.Do("lengthen the pause", [&]() { browser->SetTypingPause(2000); });
     TypeAtEnd(" the long journey");
     Expect("wrapped past the box: the lines counter red, the text marked", [&]() {
+        EXPECT_FALSE(NoticeBarShown());
         EXPECT_EQ(Stored("TXT_START"), "Start the long journey");
         EXPECT_TRUE(Bar()->LinesWarns()) << Bar()->GetLinesText();
         EXPECT_TRUE(Bar()->GetLinesText().StartsWith("2 lines")) << Bar()->GetLinesText();
@@ -108,6 +121,8 @@ TEST_F(FitByHand, TypingPastTheBoxTurnsTheCountersRedAndF8StopsThere) {
         wxSize drawn = Bar()->Preview()->GetImage().GetSize();
         EXPECT_TRUE(shown.x >= drawn.x && shown.y >= drawn.y) << shown.y << " < " << drawn.y;
     });
+    script.Pause(2200);
+    Expect("typing stopped: the bar shows the warning", [&]() { EXPECT_TRUE(NoticeBarShown()); });
     TypeAtEnd("Supercalifragilistic");
     Expect("a word wider than the box: the width counter red too", [&]() {
         EXPECT_TRUE(Bar()->WidthWarns()) << Bar()->GetWidthText();
