@@ -192,15 +192,6 @@ void OpenFirstGroup(wxTreeCtrlBase* tree) {
     tree->Expand(tree->GetFirstChild(tree->GetRootItem(), cookie));
 }
 
-// Whether the browser's notice bar is up: showing or hiding it relayouts the
-// window, the tree included.
-bool NoticeShown(wxWindow* browser) {
-    for (wxWindow* child : browser->GetChildren()) {
-        if (wxDynamicCast(child, wxInfoBar) != nullptr)
-            return child->IsShown();
-    }
-    return false;
-}
 
 void PressDown(wxTreeCtrlBase* tree) {
     tree->SetFocus();

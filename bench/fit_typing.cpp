@@ -8,7 +8,6 @@
 // a display and python3:
 //   xvfb-run -a build/bench/bench_fit_typing [SIZES...]   (default 25000)
 #include <wx/app.h>
-#include <wx/infobar.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -83,15 +82,6 @@ struct Timing {
     double pauseLayout = 0;                  // ms of that change, its repaints included
 };
 
-// Whether the browser's notice bar is up: showing or hiding it lays out the
-// whole window.
-bool NoticeShown(wxWindow* browser) {
-    for (wxWindow* child : browser->GetChildren()) {
-        if (wxDynamicCast(child, wxInfoBar) != nullptr)
-            return child->IsShown();
-    }
-    return false;
-}
 
 // After the last key the bar follows the notice at the pause in typing: how
 // long until it did, and what its layout cost.
