@@ -19,7 +19,6 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/infobar.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
