@@ -108,18 +108,47 @@ RowTreeCtrl::Node* RowTreeCtrl::NodeOf(const wxTreeItemId& item) {
     return index == kNone ? nullptr : &m_nodes[index];
 }
 
+// A label is stored as its length, seven bits a byte with the high bit
+// telling that another byte follows, then its UTF-8 bytes: one byte of length
+// for the labels a tree of texts holds.
+std::string_view RowTreeCtrl::LabelUtf8(const Node& node) const {
+    const char* at = m_labelBytes.data() + node.label;
+    size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        unsigned char byte = static_cast<unsigned char>(*at++);
+        length |= static_cast<size_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            break;
+    }
+    return std::string_view(at, length);
+}
+
 wxString RowTreeCtrl::LabelOf(const Node& node) const {
-    if (node.labelLength == 0)
+    std::string_view bytes = LabelUtf8(node);
+    if (bytes.empty())
         return wxString();
-    return wxString::FromUTF8Unchecked(m_labelBytes.data() + node.label, node.labelLength);
+    return wxString::FromUTF8Unchecked(bytes.data(), bytes.size());
 }
 
 // A renamed label is appended; the old bytes stay until the items are all
 // deleted, which a rename or two per session does not make worth compacting.
 void RowTreeCtrl::StoreLabel(Node& node, const wxString& text) {
-    node.label = static_cast<uint32_t>(m_labelBytes.size());
+    size_t start = m_labelBytes.size();
+    m_labelBytes.push_back(0);  // room for a short label's length
     AppendUtf8(m_labelBytes, text);
-    node.labelLength = static_cast<uint32_t>(m_labelBytes.size() - node.label);
+    size_t length = m_labelBytes.size() - start - 1;
+    char prefix[5];
+    size_t prefixSize = 0;
+    for (size_t rest = length;; rest >>= 7) {
+        prefix[prefixSize++] = static_cast<char>((rest & 0x7F) | (rest >= 0x80 ? 0x80 : 0));
+        if (rest < 0x80)
+            break;
+    }
+    if (prefixSize > 1)
+        m_labelBytes.insert(m_labelBytes.begin() + (std::ptrdiff_t)start + 1, prefix + 1,
+                            prefix + prefixSize);
+    m_labelBytes[start] = prefix[0];
+    node.label = static_cast<uint32_t>(start);
     node.width = -1;
 }
 
@@ -130,7 +159,7 @@ uint8_t RowTreeCtrl::PaletteIndex(const wxColour& colour) {
         if (m_palette[i] == colour)
             return static_cast<uint8_t>(i + 1);
     }
-    if (m_palette.size() >= 255)
+    if (m_palette.size() >= kPaletteSize)
         return 0;  // more colours than a tree of labels uses: shown uncoloured
     m_palette.push_back(colour);
     return static_cast<uint8_t>(m_palette.size());
@@ -192,12 +221,12 @@ wxTreeItemData* RowTreeCtrl::GetItemData(const wxTreeItemId& item) const {
 
 wxColour RowTreeCtrl::GetItemTextColour(const wxTreeItemId& item) const {
     const Node* node = NodeOf(item);
-    return node == nullptr ? wxNullColour : PaletteColour(node->colour);
+    return node == nullptr ? wxNullColour : PaletteColour(node->colours & 0x0F);
 }
 
 wxColour RowTreeCtrl::GetItemBackgroundColour(const wxTreeItemId& item) const {
     const Node* node = NodeOf(item);
-    return node == nullptr ? wxNullColour : PaletteColour(node->background);
+    return node == nullptr ? wxNullColour : PaletteColour(node->colours >> 4);
 }
 
 wxFont RowTreeCtrl::GetItemFont(const wxTreeItemId& item) const {
@@ -272,9 +301,9 @@ void RowTreeCtrl::SetItemTextColour(const wxTreeItemId& item, const wxColour& co
     if (node == nullptr)
         return;
     uint8_t index = PaletteIndex(colour);
-    if (node->colour == index)
+    if ((node->colours & 0x0F) == index)
         return;
-    node->colour = index;
+    node->colours = static_cast<uint8_t>((node->colours & 0xF0) | index);
     RefreshItem(IndexOf(item));
 }
 
@@ -282,7 +311,7 @@ void RowTreeCtrl::SetItemBackgroundColour(const wxTreeItemId& item, const wxColo
     Node* node = NodeOf(item);
     if (node == nullptr)
         return;
-    node->background = PaletteIndex(colour);
+    node->colours = static_cast<uint8_t>((node->colours & 0x0F) | (PaletteIndex(colour) << 4));
     RefreshItem(IndexOf(item));
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -150,22 +151,23 @@ private:
     // One item. The children form a list through next and prev, where the
     // first child's prev is the last child, so appending needs no walk.
     struct Node {
+        wxTreeItemData* data = nullptr;
         uint32_t parent = kNone;
         uint32_t firstChild = kNone;
         uint32_t next = kNone;
         uint32_t prev = kNone;
         uint32_t row = kNone;  // its index in m_rows, valid while m_rows[row] is this item
-        uint32_t label = 0;    // offset of the UTF-8 label in m_labelBytes
-        uint32_t labelLength = 0;
-        int16_t width = -1;  // estimated label width in pixels, -1 when not estimated
-        uint8_t colour = 0;  // index + 1 in m_palette, 0 for none
+        uint32_t label = 0;    // offset of the label's length and UTF-8 bytes in m_labelBytes
+        int16_t width = -1;    // estimated label width in pixels, -1 when not estimated
+        // Text colour in the low four bits, background in the high four: each
+        // index + 1 in m_palette, 0 for none.
+        uint8_t colours = 0;
         uint8_t flags = 0;
-        wxTreeItemData* data = nullptr;
         int8_t images[wxTreeItemIcon_Max] = {-1, -1, -1, -1};
-        uint8_t background = 0;  // index + 1 in m_palette, 0 for none
     };
-    // Fields ordered so that the record packs into 48 bytes.
-    static_assert(sizeof(void*) != 8 || sizeof(Node) <= 48, "a tree item's record grew");
+    // A million rows are held by the tree: the record packs into 40 bytes.
+    static_assert(sizeof(void*) != 8 || sizeof(Node) <= 40, "a tree item's record grew");
+    static constexpr size_t kPaletteSize = 15;  // what four bits index beside "none"
 
     // Ids carry the item's index and the generation of the item set, so an id
     // kept over DeleteAllItems never names an item made afterwards.
@@ -174,6 +176,7 @@ private:
     const Node* NodeOf(const wxTreeItemId& item) const;
     Node* NodeOf(const wxTreeItemId& item);
     wxString LabelOf(const Node& node) const;
+    std::string_view LabelUtf8(const Node& node) const;
     void StoreLabel(Node& node, const wxString& text);
     uint8_t PaletteIndex(const wxColour& colour);
     wxColour PaletteColour(uint8_t index) const;

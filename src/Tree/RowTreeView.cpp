@@ -210,8 +210,8 @@ int RowTreeCtrl::EstimatedWidth(uint32_t index, wxDC& dc) const {
     bool bold = (node.flags & kBold) != 0;
     if (bold)
         dc.SetFont(m_boldFont);
-    int width =
-        m_widths.EstimateUtf8(dc, bold ? 1 : 0, m_labelBytes.data() + node.label, node.labelLength);
+    std::string_view label = LabelUtf8(node);
+    int width = m_widths.EstimateUtf8(dc, bold ? 1 : 0, label.data(), label.size());
     if (width < 0)
         dc.GetTextExtent(LabelOf(node), &width, nullptr);
     if (bold)
@@ -441,8 +441,8 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
     int labelLeft = LabelLeft(index) - m_xOffset;
 
     wxRendererNative& renderer = wxRendererNative::Get();
-    if (node.background != 0 && !selected) {
-        dc.SetBrush(wxBrush(PaletteColour(node.background)));
+    if ((node.colours >> 4) != 0 && !selected) {
+        dc.SetBrush(wxBrush(PaletteColour(node.colours >> 4)));
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.DrawRectangle(rowRect);
     }
@@ -483,7 +483,8 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
     dc.SetFont(font != m_fonts.end()       ? font->second
                : (node.flags & kBold) != 0 ? m_boldFont
                                            : GetFont());
-    wxColour colour = node.colour != 0 ? PaletteColour(node.colour) : GetForegroundColour();
+    uint8_t textColour = node.colours & 0x0F;
+    wxColour colour = textColour != 0 ? PaletteColour(textColour) : GetForegroundColour();
     if (selected)
         colour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     dc.SetTextForeground(colour);

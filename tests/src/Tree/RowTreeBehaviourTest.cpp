@@ -525,13 +525,27 @@ TEST(RowTreeBehaviour, DeletingTheSelectedItemLeavesNoSelectionWhereTheToolkitsM
 }
 
 TEST(RowTreeBehaviour, KeepsItemsCompactAndAnswersWhatTheBrowserAsks) {
-    EXPECT_LE(RowTreeCtrl::BytesPerItem() + RowTreeCtrl::BytesPerRow(), 64u);
+    // With a text's identifier of 18 bytes and its one byte of length.
+    EXPECT_LE(RowTreeCtrl::BytesPerItem() + RowTreeCtrl::BytesPerRow() + 1 + 18, 64u);
     Side side(true);
     wxTreeCtrlBase* tree = side.Tree();
     wxTreeItemId text = side.Item("A_02");
     EXPECT_FALSE(tree->GetItemTextColour(text).IsOk());
     tree->SetItemTextColour(text, *wxRED);
+    tree->SetItemBackgroundColour(text, *wxBLUE);
     EXPECT_EQ(tree->GetItemTextColour(text), *wxRED);
+    EXPECT_EQ(tree->GetItemBackgroundColour(text), *wxBLUE);
+    tree->SetItemTextColour(text, wxNullColour);
+    EXPECT_FALSE(tree->GetItemTextColour(text).IsOk());
+    EXPECT_EQ(tree->GetItemBackgroundColour(text), *wxBLUE);
+
+    // Labels of every length of their length's bytes come back whole.
+    for (size_t length : {0, 1, 127, 128, 16383, 16384, 70000}) {
+        wxString label = wxString(wxUniChar(0xE9), length / 2) + wxString('x', length % 2);
+        tree->SetItemText(text, label);
+        EXPECT_EQ(tree->GetItemText(text), label) << length;
+        EXPECT_EQ(tree->GetItemText(side.Item("A_03")), "A_03") << length;
+    }
 
     // DeleteAllItems announces every item.
     side.events.clear();
