@@ -2,7 +2,6 @@
 #pragma once
 
 #include <wx/app.h>
-#include <wx/infobar.h>
 #include <wx/window.h>
 
 // Handles every event the step caused, idle processing and repaints included
@@ -16,14 +15,4 @@ inline void Settle(wxWindow* window) {
         if (window != nullptr)
             window->Update();
     }
-}
-
-// Whether the browser's notice bar is up: showing or hiding it lays out the
-// whole window, the tree included.
-inline bool NoticeShown(wxWindow* browser) {
-    for (wxWindow* child : browser->GetChildren()) {
-        if (wxDynamicCast(child, wxInfoBar) != nullptr)
-            return child->IsShown();
-    }
-    return false;
 }

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/infobar.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
@@ -191,7 +192,6 @@ void OpenFirstGroup(wxTreeCtrlBase* tree) {
     tree->Expand(tree->GetFirstChild(tree->GetRootItem(), cookie));
 }
 
-
 void PressDown(wxTreeCtrlBase* tree) {
     tree->SetFocus();
     wxYield();
@@ -311,7 +311,7 @@ void Run(int n, const std::string& root) {
             paints = 0;
             MeasureAlone(browser, frame, [&] { PressDown(tree); });
             std::printf("paints of the tree for one Down: %d%s\n", paints,
-                        NoticeShown(browser) ? " (notice shown)" : "");
+                        browser->GetNoticeBar()->IsShown() ? " (notice shown)" : "");
             paints = 0;
             MeasureAlone(browser, frame, [&] { browser->ShowText(browser->m_refText, 1); });
             std::printf("paints of the tree for one ShowText: %d\n", paints);

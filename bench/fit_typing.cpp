@@ -8,6 +8,7 @@
 // a display and python3:
 //   xvfb-run -a build/bench/bench_fit_typing [SIZES...]   (default 25000)
 #include <wx/app.h>
+#include <wx/infobar.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -82,17 +83,16 @@ struct Timing {
     double pauseLayout = 0;                  // ms of that change, its repaints included
 };
 
-
 // After the last key the bar follows the notice at the pause in typing: how
 // long until it did, and what its layout cost.
 void MeasurePause(TextBrowser* browser, Timing& timing) {
     bool wanted = !browser->GetNotice().empty();
     auto start = std::chrono::steady_clock::now();
-    while (NoticeShown(browser) != wanted &&
+    while (browser->GetNoticeBar()->IsShown() != wanted &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
         auto before = std::chrono::steady_clock::now();
         wxYield();
-        if (NoticeShown(browser) == wanted) {
+        if (browser->GetNoticeBar()->IsShown() == wanted) {
             Settle(browser);
             timing.pauseLayout =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
@@ -129,7 +129,7 @@ Timing TypeKeys(TextBrowser* browser) {
     for (int k = 0; k < kKeys; k++) {
         size_t before = edit->GetValue().length();
         wxSize roomBefore = preview->GetMinSize();
-        bool barBefore = NoticeShown(browser);
+        bool barBefore = browser->GetNoticeBar()->IsShown();
         int key = k % 6 == 5 ? ' ' : 'a' + k % 26;
         auto start = std::chrono::steady_clock::now();
         sim.Char(key);
@@ -148,7 +148,7 @@ Timing TypeKeys(TextBrowser* browser) {
         took.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
-        if (NoticeShown(browser) != barBefore)
+        if (browser->GetNoticeBar()->IsShown() != barBefore)
             timing.barMovedOnKey++;
         if (preview->GetMinSize() != roomBefore) {
             timing.previewGrew++;

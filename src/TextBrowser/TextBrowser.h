@@ -154,6 +154,7 @@ public:
     static int SelectedLanguage(wxNotebook* notebook);
     // The non-modal notice shown when typed input is refused (empty when none).
     const wxString& GetNotice() const { return m_noticeText; }
+    const wxInfoBar* GetNoticeBar() const { return m_notice; }
     // How long typing must stop before the notice bar comes or goes (tests
     // lengthen it to see the bar wait).
     void SetTypingPause(int ms) { m_typingPauseMs = ms; }

@@ -30,30 +30,26 @@ void Screenshot(const char* what) {
 
 // Where a button of the browser's notice bar is on the screen; empty when
 // the bar does not show it. The bar is GTK's own, its buttons no wx windows.
-wxRect NoticeButtonOnScreen(wxWindow* browser, const char* label) {
-    for (wxWindow* child : browser->GetChildren()) {
-        auto* bar = dynamic_cast<wxInfoBar*>(child);
-        if (bar == nullptr || !bar->IsShown())
+wxRect NoticeButtonOnScreen(const TextBrowser* browser, const char* label) {
+    const wxInfoBar* bar = browser->GetNoticeBar();
+    if (!bar->IsShown())
+        return wxRect();
+    GtkWidget* area = gtk_info_bar_get_action_area(GTK_INFO_BAR(bar->GetHandle()));
+    GList* buttons = gtk_container_get_children(GTK_CONTAINER(area));
+    wxRect found;
+    for (GList* at = buttons; at != nullptr; at = at->next) {
+        GtkWidget* button = GTK_WIDGET(at->data);
+        if (!GTK_IS_BUTTON(button) || !gtk_widget_get_mapped(button) ||
+            g_strcmp0(gtk_button_get_label(GTK_BUTTON(button)), label) != 0)
             continue;
-        GtkWidget* area = gtk_info_bar_get_action_area(GTK_INFO_BAR(bar->GetHandle()));
-        GList* buttons = gtk_container_get_children(GTK_CONTAINER(area));
-        wxRect found;
-        for (GList* at = buttons; at != nullptr; at = at->next) {
-            GtkWidget* button = GTK_WIDGET(at->data);
-            if (!GTK_IS_BUTTON(button) || !gtk_widget_get_mapped(button) ||
-                g_strcmp0(gtk_button_get_label(GTK_BUTTON(button)), label) != 0)
-                continue;
-            GtkAllocation place;
-            gtk_widget_get_allocation(button, &place);
-            int x = 0, y = 0;
-            gdk_window_get_origin(gtk_widget_get_window(button), &x, &y);
-            found = wxRect(x + place.x, y + place.y, place.width, place.height);
-        }
-        g_list_free(buttons);
-        if (!found.IsEmpty())
-            return found;
+        GtkAllocation place;
+        gtk_widget_get_allocation(button, &place);
+        int x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(button), &x, &y);
+        found = wxRect(x + place.x, y + place.y, place.width, place.height);
     }
-    return wxRect();
+    g_list_free(buttons);
+    return found;
 }
 
 class DiskMergeByHand : public RealInputTest {

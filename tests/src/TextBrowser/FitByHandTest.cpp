@@ -50,13 +50,7 @@ protected:
         return browser->FindTextById(id)->texts[(size_t)language].c_str();
     }
     FitBar* Bar() const { return browser->GetFitBar(); }
-    bool NoticeBarShown() const {
-        for (wxWindow* child : browser->GetChildren()) {
-            if (auto* bar = dynamic_cast<wxInfoBar*>(child))
-                return bar->IsShown();
-        }
-        return false;
-    }
+    bool NoticeBarShown() const { return browser->GetNoticeBar()->IsShown(); }
     wxString Selected() const {
         wxTreeItemId item = browser->m_tree->GetSelection();
         return item.IsOk() ? browser->m_tree->GetItemText(item) : wxString();
