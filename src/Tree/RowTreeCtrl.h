@@ -231,8 +231,17 @@ private:
     void SendItemMenu();
     void ShowToolTipFor(uint32_t index);
 
-    // Painting.
-    void PaintRow(wxDC& dc, long row, const wxRect& area);
+    // Painting. What every row of one paint shares is looked up once: the
+    // window's font, when not set by the program, is asked of the toolkit's
+    // theme on every GetFont.
+    struct PaintStyle {
+        wxFont font;
+        wxColour text;
+        wxPen lines;
+        int width = 0;
+        bool focused = false;
+    };
+    void PaintRow(wxDC& dc, long row, const PaintStyle& style);
     void PaintLines(wxDC& dc, uint32_t index, int y);
 
     // Label editing.

@@ -415,8 +415,9 @@ void RowTreeCtrl::OnPaint(wxPaintEvent& WXUNUSED(event)) {
     wxPaintDC dc(this);
     EnsureRows();
     wxRect damaged = GetUpdateRegion().GetBox();
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
-    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    wxColour background = GetBackgroundColour();
+    dc.SetBackground(wxBrush(background));
+    dc.SetBrush(wxBrush(background));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(damaged);
     if (m_rowHeight <= 0)
@@ -424,19 +425,24 @@ void RowTreeCtrl::OnPaint(wxPaintEvent& WXUNUSED(event)) {
     long first = m_firstRow + std::max(0, damaged.y - kTopMargin) / m_rowHeight;
     long last = m_firstRow + std::max(0, damaged.GetBottom() - kTopMargin) / m_rowHeight;
     last = std::min(last, (long)m_rows.size() - 1);
-    dc.SetFont(GetFont());
+    PaintStyle style;
+    style.font = GetFont();
+    style.text = GetForegroundColour();
+    style.lines = wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT), 1, wxPENSTYLE_DOT);
+    style.width = GetClientSize().x;
+    style.focused = HasFocus();
+    dc.SetFont(style.font);
     for (long row = first; row <= last; row++)
-        PaintRow(dc, row, damaged);
+        PaintRow(dc, row, style);
 }
 
-void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
+void RowTreeCtrl::PaintRow(wxDC& dc, long row, const PaintStyle& style) {
     uint32_t index = m_rows[(size_t)row];
     const Node& node = m_nodes[index];
-    int width = GetClientSize().x;
     int top = RowTop(row);
-    wxRect rowRect(0, top, width, m_rowHeight);
+    wxRect rowRect(0, top, style.width, m_rowHeight);
     bool selected = index == m_selection || (node.flags & kDropHighlight) != 0;
-    bool focused = HasFocus();
+    bool focused = style.focused;
     int left = LeftOf(index) - m_xOffset;
     int labelLeft = LabelLeft(index) - m_xOffset;
 
@@ -455,8 +461,10 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
                 this, dc,
                 wxRect(labelLeft, top, LabelWidth(index) + 2 * kLabelPadding, m_rowHeight), flags);
     }
-    if (!HasFlag(wxTR_NO_LINES))
+    if (!HasFlag(wxTR_NO_LINES)) {
+        dc.SetPen(style.lines);
         PaintLines(dc, index, top);
+    }
     if (HasFlag(wxTR_HAS_BUTTONS) && HasButton(node)) {
         wxRect button(left + ((int)m_indent - kButtonSize) / 2,
                       top + (m_rowHeight - kButtonSize) / 2, kButtonSize, kButtonSize);
@@ -482,8 +490,8 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
     auto font = m_fonts.find(index);
     dc.SetFont(font != m_fonts.end()       ? font->second
                : (node.flags & kBold) != 0 ? m_boldFont
-                                           : GetFont());
-    wxColour colour = node.colour != 0 ? PaletteColour(node.colour) : GetForegroundColour();
+                                           : style.font);
+    wxColour colour = node.colour != 0 ? PaletteColour(node.colour) : style.text;
     if (selected)
         colour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     dc.SetTextForeground(colour);
@@ -501,10 +509,8 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
 }
 
 // Dotted lines from each item to its parent's column, and down past the rows
-// of an ancestor's later siblings.
+// of an ancestor's later siblings, with the pen the caller set.
 void RowTreeCtrl::PaintLines(wxDC& dc, uint32_t index, int top) {
-    wxPen pen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT), 1, wxPENSTYLE_DOT);
-    dc.SetPen(pen);
     int middle = top + m_rowHeight / 2;
     int centre = ButtonCentre(index) - m_xOffset;
     int right = LeftOf(index) - m_xOffset + 2 * (int)m_indent - 2;
