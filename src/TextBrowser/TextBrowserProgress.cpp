@@ -47,7 +47,8 @@ bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language, int ref
     if (FitNeedsWork(entry, language))
         return true;
     const char* referenceText = TranslationOf(&entry, reference);
-    if (MayHaveWarning(text, length, referenceText) && HasTranslationWarning(text, referenceText))
+    if (MayHaveWarning(text, length, referenceText) &&
+        !TranslationWarnings(text, referenceText, "").empty())
         return true;
     return IsInconsistent(entry, language);
 }

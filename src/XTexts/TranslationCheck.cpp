@@ -207,7 +207,7 @@ bool MayBreakHeader(const char* text) {
     return std::strpbrk(text, "\"\\") != nullptr;
 }
 
-std::string HeaderIdentifierProblem(std::string_view id) {
+std::string HeaderIdentifierProblem(const std::string& id) {
     static const char* const kKeywords[] = {
         "auto",           "break",        "case",     "char",     "const",      "continue",
         "default",        "do",           "double",   "else",     "enum",       "extern",
@@ -234,7 +234,7 @@ std::string HeaderIdentifierProblem(std::string_view id) {
         return "";
     for (const char* keyword : kKeywords) {
         if (id == keyword)
-            return "identifier is the C keyword '" + std::string(id) + "'" + kBreaks;
+            return "identifier is the C keyword '" + id + "'" + kBreaks;
     }
     return "";
 }
@@ -248,10 +248,4 @@ std::vector<std::string> TranslationWarnings(const char* text, const char* refer
             warnings.push_back("placeholders differ from " + referenceName + ": " + difference);
     }
     return warnings;
-}
-
-bool HasTranslationWarning(const char* text, const char* reference) {
-    if (MayBreakHeader(text) && !HeaderProblems(text).empty())
-        return true;
-    return text[0] != 0 && reference[0] != 0 && !PlaceholderDifference(text, reference).empty();
 }

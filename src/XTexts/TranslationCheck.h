@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 // The length of the printf conversion starting at text[at] == '%', or 0 when
@@ -42,14 +41,10 @@ bool MayBreakHeader(const char* text);
 // Why the identifier cannot be the header's macro name, or "" when it can:
 // a C identifier is letters, digits and '_', not starting with a digit, and
 // not a C keyword.
-std::string HeaderIdentifierProblem(std::string_view id);
+std::string HeaderIdentifierProblem(const std::string& id);
 
 // Every warning for a translation: its header problems, then, when text and
 // reference are both non-empty and differ in placeholders, "placeholders
 // differ from REFERENCE_NAME: ...".
 std::vector<std::string> TranslationWarnings(const char* text, const char* reference,
                                              const std::string& referenceName);
-
-// Whether TranslationWarnings would give any, without making their words: the
-// tree marks every text by it.
-bool HasTranslationWarning(const char* text, const char* reference);

@@ -60,23 +60,6 @@ TEST(TranslationCheck, WarningsNameHeaderBreakersAndTheReferenceLanguage) {
     EXPECT_EQ(TranslationWarnings("", "Player %d", "English"), std::vector<std::string>{});
     EXPECT_EQ(TranslationWarnings("Joueur %d", "", "English"), std::vector<std::string>{});
     EXPECT_EQ(TranslationWarnings("Joueur %d", "Player %d", "English"), std::vector<std::string>{});
-
-    // The tree's quick question has the same answer as the words.
-    const char* const pairs[][2] = {
-        {"Dit \"oui\" %s\\", "Say yes %d"},
-        {"", "Player %d"},
-        {"Joueur %d", ""},
-        {"Joueur %d", "Player %d"},
-        {"Tab\\there", "Tab"},
-        {"Une\nligne", "One line"},
-        {"%2$s %1$d", "%d %s"},
-        {"100% sur", "100% sure"},
-        {"Plain", "Plain"},
-    };
-    for (const auto& pair : pairs)
-        EXPECT_EQ(HasTranslationWarning(pair[0], pair[1]),
-                  !TranslationWarnings(pair[0], pair[1], "English").empty())
-            << pair[0];
 }
 
 }  // namespace
