@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "src/Tree/LabelWidths.h"
@@ -241,8 +242,10 @@ private:
         int width = 0;
         bool focused = false;
     };
+    void PaintRowBackground(wxDC& dc, long row, const PaintStyle& style);
+    void PaintLines(wxDC& dc, long first, long last, const PaintStyle& style);
+    void AddLines(std::vector<std::pair<wxPoint, wxPoint>>& pieces, uint32_t index, int top) const;
     void PaintRow(wxDC& dc, long row, const PaintStyle& style);
-    void PaintLines(wxDC& dc, uint32_t index, int y);
 
     // Label editing.
     void FinishEdit(bool cancelled);

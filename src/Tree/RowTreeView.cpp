@@ -1,12 +1,15 @@
 // The row tree's view: the flat array of shown rows, the geometry of a row,
 // scrolling, hit testing and painting.
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "src/Tree/RowTreeCtrl.h"
 
@@ -432,10 +435,42 @@ void RowTreeCtrl::OnPaint(wxPaintEvent& WXUNUSED(event)) {
     style.width = GetClientSize().x;
     style.focused = HasFocus();
     dc.SetFont(style.font);
+    // Rows do not overlap: painting the layers row after row or layer after
+    // layer gives the same picture, and the lines of every row go in one
+    // stroke instead of a few per row.
+    for (long row = first; row <= last; row++)
+        PaintRowBackground(dc, row, style);
+    if (!HasFlag(wxTR_NO_LINES) && first <= last)
+        PaintLines(dc, first, last, style);
     for (long row = first; row <= last; row++)
         PaintRow(dc, row, style);
 }
 
+// The row's own background colour, or the selection's, under everything else.
+void RowTreeCtrl::PaintRowBackground(wxDC& dc, long row, const PaintStyle& style) {
+    uint32_t index = m_rows[(size_t)row];
+    const Node& node = m_nodes[index];
+    int top = RowTop(row);
+    wxRect rowRect(0, top, style.width, m_rowHeight);
+    bool selected = index == m_selection || (node.flags & kDropHighlight) != 0;
+    if (node.background != 0 && !selected) {
+        dc.SetBrush(wxBrush(PaletteColour(node.background)));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(rowRect);
+    }
+    if (selected) {
+        int flags = wxCONTROL_SELECTED | (style.focused ? (int)wxCONTROL_FOCUSED : 0);
+        int labelLeft = LabelLeft(index) - m_xOffset;
+        wxRendererNative::Get().DrawItemSelectionRect(
+            this, dc,
+            HasFlag(wxTR_FULL_ROW_HIGHLIGHT)
+                ? rowRect
+                : wxRect(labelLeft, top, LabelWidth(index) + 2 * kLabelPadding, m_rowHeight),
+            flags);
+    }
+}
+
+// The button, image, label and keyboard frame of a row, over its lines.
 void RowTreeCtrl::PaintRow(wxDC& dc, long row, const PaintStyle& style) {
     uint32_t index = m_rows[(size_t)row];
     const Node& node = m_nodes[index];
@@ -447,24 +482,6 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const PaintStyle& style) {
     int labelLeft = LabelLeft(index) - m_xOffset;
 
     wxRendererNative& renderer = wxRendererNative::Get();
-    if (node.background != 0 && !selected) {
-        dc.SetBrush(wxBrush(PaletteColour(node.background)));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawRectangle(rowRect);
-    }
-    if (selected) {
-        int flags = wxCONTROL_SELECTED | (focused ? (int)wxCONTROL_FOCUSED : 0);
-        if (HasFlag(wxTR_FULL_ROW_HIGHLIGHT))
-            renderer.DrawItemSelectionRect(this, dc, rowRect, flags);
-        else
-            renderer.DrawItemSelectionRect(
-                this, dc,
-                wxRect(labelLeft, top, LabelWidth(index) + 2 * kLabelPadding, m_rowHeight), flags);
-    }
-    if (!HasFlag(wxTR_NO_LINES)) {
-        dc.SetPen(style.lines);
-        PaintLines(dc, index, top);
-    }
     if (HasFlag(wxTR_HAS_BUTTONS) && HasButton(node)) {
         wxRect button(left + ((int)m_indent - kButtonSize) / 2,
                       top + (m_rowHeight - kButtonSize) / 2, kButtonSize, kButtonSize);
@@ -509,26 +526,50 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const PaintStyle& style) {
 }
 
 // Dotted lines from each item to its parent's column, and down past the rows
-// of an ancestor's later siblings, with the pen the caller set.
-void RowTreeCtrl::PaintLines(wxDC& dc, uint32_t index, int top) {
+// of an ancestor's later siblings. A stroke of many separate pieces dots each
+// piece from its start, as a stroke of its own would.
+void RowTreeCtrl::PaintLines(wxDC& dc, long first, long last, const PaintStyle& style) {
+    std::vector<std::pair<wxPoint, wxPoint>> pieces;
+    for (long row = first; row <= last; row++)
+        AddLines(pieces, m_rows[(size_t)row], RowTop(row));
+    dc.SetPen(style.lines);
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (context == nullptr) {
+        for (const auto& piece : pieces)
+            dc.DrawLine(piece.first, piece.second);
+        return;
+    }
+    wxGraphicsPath path = context->CreatePath();
+    for (const auto& piece : pieces) {
+        path.MoveToPoint(piece.first.x, piece.first.y);
+        path.AddLineToPoint(piece.second.x, piece.second.y);
+    }
+    context->StrokePath(path);
+}
+
+void RowTreeCtrl::AddLines(std::vector<std::pair<wxPoint, wxPoint>>& pieces, uint32_t index,
+                           int top) const {
+    auto line = [&pieces](int x1, int y1, int x2, int y2) {
+        pieces.emplace_back(wxPoint(x1, y1), wxPoint(x2, y2));
+    };
     int middle = top + m_rowHeight / 2;
     int centre = ButtonCentre(index) - m_xOffset;
     int right = LeftOf(index) - m_xOffset + 2 * (int)m_indent - 2;
     const Node& node = m_nodes[index];
     if (node.parent != kNone) {
         int parentColumn = centre - (int)m_indent;
-        dc.DrawLine(parentColumn, middle, right, middle);
+        line(parentColumn, middle, right, middle);
         int bottom = node.next != kNone ? top + m_rowHeight : middle;
-        dc.DrawLine(parentColumn, top, parentColumn, bottom);
+        line(parentColumn, top, parentColumn, bottom);
         // The columns of ancestors that have later siblings run through.
         int column = parentColumn;
         for (uint32_t at = node.parent; at != kNone && m_nodes[at].parent != kNone;
              at = m_nodes[at].parent) {
             column -= (int)m_indent;
             if (m_nodes[at].next != kNone)
-                dc.DrawLine(column, top, column, top + m_rowHeight);
+                line(column, top, column, top + m_rowHeight);
         }
     }
     if ((node.flags & kExpanded) != 0 && node.firstChild != kNone)
-        dc.DrawLine(centre, middle, centre, top + m_rowHeight);
+        line(centre, middle, centre, top + m_rowHeight);
 }
