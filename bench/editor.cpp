@@ -178,10 +178,17 @@ wxTreeItemId VisibleText(wxTreeCtrlBase* tree) {
     return item;
 }
 
+// One simulator for the whole run, on both sides: making one opens a
+// connection to the display, which is no part of a click or a key.
+wxUIActionSimulator& Simulator() {
+    static wxUIActionSimulator sim;
+    return sim;
+}
+
 void ClickOn(wxTreeCtrlBase* tree, const wxTreeItemId& item) {
     wxRect rect;
     tree->GetBoundingRect(item, rect, true);
-    wxUIActionSimulator sim;
+    wxUIActionSimulator& sim = Simulator();
     sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(4, rect.height / 2)));
     wxYield();
     sim.MouseClick();
@@ -195,8 +202,7 @@ void OpenFirstGroup(wxTreeCtrlBase* tree) {
 void PressDown(wxTreeCtrlBase* tree) {
     tree->SetFocus();
     wxYield();
-    wxUIActionSimulator sim;
-    sim.Char(WXK_DOWN);
+    Simulator().Char(WXK_DOWN);
 }
 
 // Writes the bytes of the files in folder anew with stdio: the floor of a save.

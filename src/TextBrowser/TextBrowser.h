@@ -303,6 +303,10 @@ public:
     // outside its group's limits, or with a warning against the reference
     // language?
     bool NeedsTranslation(const TextEntry& entry, int language) const;
+    // The same with the reference language given (ReferenceLanguage of
+    // language), for a caller that asks about many texts: asking the
+    // notebooks costs more than most texts' checks.
+    bool NeedsTranslation(const TextEntry& entry, int language, int reference) const;
     // The language a translation in language is compared with: the upper
     // notebook's, or the project's first language when the upper notebook
     // shows language itself; -1 when there is none to compare with.
@@ -353,8 +357,9 @@ private:
     void UpdateCounter(wxStaticText* counter, wxTextCtrl* control);
     void UpdateTabLabels();
     void MarkItem(const wxTreeItemId& item);
-    // Marks an item of tree just made for entry, which has no mark yet.
-    void MarkNewItem(XTreeCtrl* tree, const wxTreeItemId& item, const TextEntry& entry);
+    // Marks an item of tree just made, which has no mark yet, when its text
+    // needs work (NeedsTranslation).
+    void MarkNewItem(XTreeCtrl* tree, const wxTreeItemId& item, bool needsWork);
     void MarkAllItems();
     void WatchEdit();
     void UpdateProblemNotice();

@@ -28,6 +28,10 @@ bool MayHaveWarning(const char* text, size_t length, const char* reference) {
 }  // namespace
 
 bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language) const {
+    return NeedsTranslation(entry, language, ReferenceLanguage(language));
+}
+
+bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language, int reference) const {
     const char* text = TranslationOf(&entry, language);
     size_t length = std::strlen(text);
     if (length == 0)
@@ -42,7 +46,7 @@ bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language) const {
         return true;
     if (FitNeedsWork(entry, language))
         return true;
-    const char* referenceText = TranslationOf(&entry, ReferenceLanguage(language));
+    const char* referenceText = TranslationOf(&entry, reference);
     if (MayHaveWarning(text, length, referenceText) &&
         !TranslationWarnings(text, referenceText, "").empty())
         return true;
@@ -105,8 +109,8 @@ void TextBrowser::MarkItem(const wxTreeItemId& item) {
         m_tree->SetItemTextColour(item, colour);
 }
 
-void TextBrowser::MarkNewItem(XTreeCtrl* tree, const wxTreeItemId& item, const TextEntry& entry) {
-    if (NeedsTranslation(entry, SelectedLanguage(m_editNotebook)))
+void TextBrowser::MarkNewItem(XTreeCtrl* tree, const wxTreeItemId& item, bool needsWork) {
+    if (needsWork)
         tree->SetItemTextColour(item, m_markColour);
 }
 

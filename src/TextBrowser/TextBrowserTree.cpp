@@ -67,6 +67,7 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
     browser->m_textMenu->Append(ID_TB_MOVE_TO, "Move to...", browser->m_moveToMenu, "");
 
     int language = SelectedLanguage(browser->m_editNotebook);
+    int reference = browser->ReferenceLanguage(language);
     bool byTranslation = tree->IsSearchInText();
     wxTreeItemId first;
     wxTreeItemId noGroup;
@@ -77,7 +78,8 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
             if (!ContainsIgnoringCase(key, filter))
                 continue;
         }
-        if (onlyWork && &entry != kept && !browser->NeedsTranslation(entry, language))
+        bool needsWork = browser->NeedsTranslation(entry, language, reference);
+        if (onlyWork && &entry != kept && !needsWork)
             continue;
         wxTreeItemId parent;
         if (entry.groupID >= 0 && (size_t)entry.groupID < groupItems.size()) {
@@ -90,7 +92,7 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
         wxTreeItemId item = tree->AppendItem(parent, Cp1252ToWx(entry.id.c_str()), 2, -1,
                                              new TextItemRef(&entry, (int16_t)entry.groupID));
         // Marked while the text is at hand, instead of in a second walk.
-        browser->MarkNewItem(tree, item, entry);
+        browser->MarkNewItem(tree, item, needsWork);
         if (!first.IsOk())
             first = item;
     }

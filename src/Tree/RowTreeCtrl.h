@@ -18,6 +18,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "src/Tree/LabelWidths.h"
@@ -234,9 +235,20 @@ private:
     void SendItemMenu();
     void ShowToolTipFor(uint32_t index);
 
-    // Painting.
-    void PaintRow(wxDC& dc, long row, const wxRect& area);
-    void PaintLines(wxDC& dc, uint32_t index, int y);
+    // Painting. What every row of one paint shares is looked up once: the
+    // window's font, when not set by the program, is asked of the toolkit's
+    // theme on every GetFont.
+    struct PaintStyle {
+        wxFont font;
+        wxColour text;
+        wxPen lines;
+        int width = 0;
+        bool focused = false;
+    };
+    void PaintRowBackground(wxDC& dc, long row, const PaintStyle& style);
+    void PaintLines(wxDC& dc, long first, long last, const PaintStyle& style);
+    void AddLines(std::vector<std::pair<wxPoint, wxPoint>>& pieces, uint32_t index, int top) const;
+    void PaintRow(wxDC& dc, long row, const PaintStyle& style);
 
     // Label editing.
     void FinishEdit(bool cancelled);

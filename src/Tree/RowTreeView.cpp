@@ -1,12 +1,15 @@
 // The row tree's view: the flat array of shown rows, the geometry of a row,
 // scrolling, hit testing and painting.
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "src/Tree/RowTreeCtrl.h"
 
@@ -415,8 +418,9 @@ void RowTreeCtrl::OnPaint(wxPaintEvent& WXUNUSED(event)) {
     wxPaintDC dc(this);
     EnsureRows();
     wxRect damaged = GetUpdateRegion().GetBox();
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
-    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    wxColour background = GetBackgroundColour();
+    dc.SetBackground(wxBrush(background));
+    dc.SetBrush(wxBrush(background));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(damaged);
     if (m_rowHeight <= 0)
@@ -424,39 +428,60 @@ void RowTreeCtrl::OnPaint(wxPaintEvent& WXUNUSED(event)) {
     long first = m_firstRow + std::max(0, damaged.y - kTopMargin) / m_rowHeight;
     long last = m_firstRow + std::max(0, damaged.GetBottom() - kTopMargin) / m_rowHeight;
     last = std::min(last, (long)m_rows.size() - 1);
-    dc.SetFont(GetFont());
+    PaintStyle style;
+    style.font = GetFont();
+    style.text = GetForegroundColour();
+    style.lines = wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT), 1, wxPENSTYLE_DOT);
+    style.width = GetClientSize().x;
+    style.focused = HasFocus();
+    dc.SetFont(style.font);
+    // Rows do not overlap: painting the layers row after row or layer after
+    // layer gives the same picture, and the lines of every row go in one
+    // stroke instead of a few per row.
     for (long row = first; row <= last; row++)
-        PaintRow(dc, row, damaged);
+        PaintRowBackground(dc, row, style);
+    if (!HasFlag(wxTR_NO_LINES) && first <= last)
+        PaintLines(dc, first, last, style);
+    for (long row = first; row <= last; row++)
+        PaintRow(dc, row, style);
 }
 
-void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
+// The row's own background colour, or the selection's, under everything else.
+void RowTreeCtrl::PaintRowBackground(wxDC& dc, long row, const PaintStyle& style) {
     uint32_t index = m_rows[(size_t)row];
     const Node& node = m_nodes[index];
-    int width = GetClientSize().x;
     int top = RowTop(row);
-    wxRect rowRect(0, top, width, m_rowHeight);
+    wxRect rowRect(0, top, style.width, m_rowHeight);
     bool selected = index == m_selection || (node.flags & kDropHighlight) != 0;
-    bool focused = HasFocus();
-    int left = LeftOf(index) - m_xOffset;
-    int labelLeft = LabelLeft(index) - m_xOffset;
-
-    wxRendererNative& renderer = wxRendererNative::Get();
     if ((node.colours >> 4) != 0 && !selected) {
         dc.SetBrush(wxBrush(PaletteColour(node.colours >> 4)));
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.DrawRectangle(rowRect);
     }
     if (selected) {
-        int flags = wxCONTROL_SELECTED | (focused ? (int)wxCONTROL_FOCUSED : 0);
-        if (HasFlag(wxTR_FULL_ROW_HIGHLIGHT))
-            renderer.DrawItemSelectionRect(this, dc, rowRect, flags);
-        else
-            renderer.DrawItemSelectionRect(
-                this, dc,
-                wxRect(labelLeft, top, LabelWidth(index) + 2 * kLabelPadding, m_rowHeight), flags);
+        int flags = wxCONTROL_SELECTED | (style.focused ? (int)wxCONTROL_FOCUSED : 0);
+        int labelLeft = LabelLeft(index) - m_xOffset;
+        wxRendererNative::Get().DrawItemSelectionRect(
+            this, dc,
+            HasFlag(wxTR_FULL_ROW_HIGHLIGHT)
+                ? rowRect
+                : wxRect(labelLeft, top, LabelWidth(index) + 2 * kLabelPadding, m_rowHeight),
+            flags);
     }
-    if (!HasFlag(wxTR_NO_LINES))
-        PaintLines(dc, index, top);
+}
+
+// The button, image, label and keyboard frame of a row, over its lines.
+void RowTreeCtrl::PaintRow(wxDC& dc, long row, const PaintStyle& style) {
+    uint32_t index = m_rows[(size_t)row];
+    const Node& node = m_nodes[index];
+    int top = RowTop(row);
+    wxRect rowRect(0, top, style.width, m_rowHeight);
+    bool selected = index == m_selection || (node.flags & kDropHighlight) != 0;
+    bool focused = style.focused;
+    int left = LeftOf(index) - m_xOffset;
+    int labelLeft = LabelLeft(index) - m_xOffset;
+
+    wxRendererNative& renderer = wxRendererNative::Get();
     if (HasFlag(wxTR_HAS_BUTTONS) && HasButton(node)) {
         wxRect button(left + ((int)m_indent - kButtonSize) / 2,
                       top + (m_rowHeight - kButtonSize) / 2, kButtonSize, kButtonSize);
@@ -482,9 +507,9 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
     auto font = m_fonts.find(index);
     dc.SetFont(font != m_fonts.end()       ? font->second
                : (node.flags & kBold) != 0 ? m_boldFont
-                                           : GetFont());
+                                           : style.font);
     uint8_t textColour = node.colours & 0x0F;
-    wxColour colour = textColour != 0 ? PaletteColour(textColour) : GetForegroundColour();
+    wxColour colour = textColour != 0 ? PaletteColour(textColour) : style.text;
     if (selected)
         colour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     dc.SetTextForeground(colour);
@@ -502,28 +527,50 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const wxRect& WXUNUSED(area)) {
 }
 
 // Dotted lines from each item to its parent's column, and down past the rows
-// of an ancestor's later siblings.
-void RowTreeCtrl::PaintLines(wxDC& dc, uint32_t index, int top) {
-    wxPen pen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT), 1, wxPENSTYLE_DOT);
-    dc.SetPen(pen);
+// of an ancestor's later siblings. A stroke of many separate pieces dots each
+// piece from its start, as a stroke of its own would.
+void RowTreeCtrl::PaintLines(wxDC& dc, long first, long last, const PaintStyle& style) {
+    std::vector<std::pair<wxPoint, wxPoint>> pieces;
+    for (long row = first; row <= last; row++)
+        AddLines(pieces, m_rows[(size_t)row], RowTop(row));
+    dc.SetPen(style.lines);
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (context == nullptr) {
+        for (const auto& piece : pieces)
+            dc.DrawLine(piece.first, piece.second);
+        return;
+    }
+    wxGraphicsPath path = context->CreatePath();
+    for (const auto& piece : pieces) {
+        path.MoveToPoint(piece.first.x, piece.first.y);
+        path.AddLineToPoint(piece.second.x, piece.second.y);
+    }
+    context->StrokePath(path);
+}
+
+void RowTreeCtrl::AddLines(std::vector<std::pair<wxPoint, wxPoint>>& pieces, uint32_t index,
+                           int top) const {
+    auto line = [&pieces](int x1, int y1, int x2, int y2) {
+        pieces.emplace_back(wxPoint(x1, y1), wxPoint(x2, y2));
+    };
     int middle = top + m_rowHeight / 2;
     int centre = ButtonCentre(index) - m_xOffset;
     int right = LeftOf(index) - m_xOffset + 2 * (int)m_indent - 2;
     const Node& node = m_nodes[index];
     if (node.parent != kNone) {
         int parentColumn = centre - (int)m_indent;
-        dc.DrawLine(parentColumn, middle, right, middle);
+        line(parentColumn, middle, right, middle);
         int bottom = node.next != kNone ? top + m_rowHeight : middle;
-        dc.DrawLine(parentColumn, top, parentColumn, bottom);
+        line(parentColumn, top, parentColumn, bottom);
         // The columns of ancestors that have later siblings run through.
         int column = parentColumn;
         for (uint32_t at = node.parent; at != kNone && m_nodes[at].parent != kNone;
              at = m_nodes[at].parent) {
             column -= (int)m_indent;
             if (m_nodes[at].next != kNone)
-                dc.DrawLine(column, top, column, top + m_rowHeight);
+                line(column, top, column, top + m_rowHeight);
         }
     }
     if ((node.flags & kExpanded) != 0 && node.firstChild != kNone)
-        dc.DrawLine(centre, middle, centre, top + m_rowHeight);
+        line(centre, middle, centre, top + m_rowHeight);
 }
