@@ -94,8 +94,8 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
                 noGroup = AddGroupItem(tree, root, kNoGroupLabel, NO_GROUP);
             parent = noGroup;
         }
-        wxTreeItemId item = tree->AppendItem(parent, Cp1252ToWx(entry.id.c_str()), 2, -1,
-                                             new TextItemRef(&entry, (int16_t)entry.groupID));
+        wxTreeItemId item = tree->AppendCp1252Item(parent, entry.id.c_str(), 2, -1,
+                                                   new TextItemRef(&entry, (int16_t)entry.groupID));
         // Marked while the text is at hand, instead of in a second walk.
         if (needsWork)
             browser->MarkNewItem(tree, item);
