@@ -17,6 +17,27 @@ wxString Cp1252ToWx(const char* bytes) {
     return wxString(wide, len);
 }
 
+void Cp1252ToUtf8(const char* bytes, std::string& out) {
+    out.clear();
+    if (bytes == nullptr)
+        return;
+    for (const char* at = bytes; *at != 0; at++) {
+        // Windows-1252 holds characters of the Basic Multilingual Plane only:
+        // one to three bytes each.
+        uint32_t c = Cp1252ToUnicode((unsigned char)*at);
+        if (c < 0x80) {
+            out += (char)c;
+        } else if (c < 0x800) {
+            out += (char)(0xC0 | (c >> 6));
+            out += (char)(0x80 | (c & 0x3F));
+        } else {
+            out += (char)(0xE0 | (c >> 12));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+    }
+}
+
 bool WxToCp1252(const wxString& text, std::string& out, uint32_t* badChar) {
     out.clear();
     out.reserve(text.length());

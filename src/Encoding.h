@@ -14,6 +14,9 @@
 
 // Bytes (zero-terminated, null for the empty text) to control text.
 wxString Cp1252ToWx(const char* bytes);
+// The same text as UTF-8 bytes, into out (replaced): for controls that keep
+// their text in that form, without a wxString between.
+void Cp1252ToUtf8(const char* bytes, std::string& out);
 
 // Control text to bytes. Returns false, leaving out empty, when a character
 // cannot be held; badChar (when given) then receives the first such character.

@@ -16,6 +16,7 @@
 #include "Common/Debug/Log.h"
 #include "PC/File/FileIO.h"
 #include "src/CompactToolBar.h"
+#include "src/Encoding.h"
 #include "src/TextEditor.h"
 #include "src/XTreeSearch.h"
 
@@ -187,6 +188,17 @@ void XTreeCtrl::AddTool(int id, const wxString& label, const char* image, wxItem
                         const wxString& shortHelp) {
     wxBitmap bitmap = LoadResourceBitmap(image);
     m_toolbar->AddTool(id, label, bitmap, wxNullBitmap, kind, shortHelp);
+}
+
+wxTreeItemId XTreeCtrl::AppendCp1252Item(const wxTreeItemId& parent, const char* label, int image,
+                                         int selImage, wxTreeItemData* data) {
+#ifdef wxHAS_GENERIC_TREECTRL
+    Cp1252ToUtf8(label, m_labelScratch);
+    return AppendItemUtf8(parent, m_labelScratch.data(), m_labelScratch.size(), image, selImage,
+                          data);
+#else
+    return AppendItem(parent, Cp1252ToWx(label), image, selImage, data);
+#endif
 }
 
 void XTreeCtrl::SetTextSearch(TextMatchFunction match, void* data) {

@@ -59,6 +59,12 @@ public:
               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
     ~XTreeCtrl() override;
 
+    // Appends an item whose label is Windows-1252 bytes (the store's form),
+    // as AppendItem(parent, Cp1252ToWx(label), ...) does: for a fill of many
+    // items, straight into the tree's own form where it has one.
+    wxTreeItemId AppendCp1252Item(const wxTreeItemId& parent, const char* label, int image,
+                                  int selImage, wxTreeItemData* data);
+
     // The panel holding the tree and the search row; the owner lays it out.
     wxPanel* GetPanel() const { return m_panel; }
     void SetFilterCallback(FilterCallback callback) { m_filterCallback = callback; }
@@ -152,6 +158,7 @@ private:
                  const wxString& shortHelp);
 
     wxTreeItemId m_root;
+    std::string m_labelScratch;  // AppendCp1252Item's UTF-8, kept for the next
     wxPanel* m_panel = nullptr;
     wxTextCtrl* m_text = nullptr;
     wxToolBar* m_toolbar = nullptr;

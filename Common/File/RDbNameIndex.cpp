@@ -33,14 +33,23 @@ void RDbNameIndex::Clear() {
 void RDbNameIndex::Reserve(uint32_t n) {
     if (n == 0)
         return;
-    while ((uint64_t)(n + 1) * 2 > capacity)
-        Grow();
+    // The table is made at its final size at once: growing it doubling by
+    // doubling would fill and drop every smaller one on the way.
+    uint64_t wanted = capacity == 0 ? 16 : capacity;
+    while ((uint64_t)(n + 1) * 2 > wanted)
+        wanted *= 2;
+    if (wanted > capacity)
+        Rehash((uint32_t)wanted);
 }
 
 void RDbNameIndex::Grow() {
+    Rehash(capacity == 0 ? 16 : capacity * 2);
+}
+
+void RDbNameIndex::Rehash(uint32_t newCapacity) {
     Slot* old = slots;
     uint32_t oldCapacity = capacity;
-    capacity = capacity == 0 ? 16 : capacity * 2;
+    capacity = newCapacity;
     mask = capacity - 1;
     slots = static_cast<Slot*>(std::calloc(capacity, sizeof(Slot)));
     if (slots == nullptr)

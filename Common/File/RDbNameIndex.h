@@ -74,6 +74,8 @@ private:
         return std::memcmp(stored, name, length) == 0 && stored[length] == 0;
     }
     void Grow();
+    // Moves every name into a table of newCapacity slots (a power of two).
+    void Rehash(uint32_t newCapacity);
     void Insert(uint32_t hash, uint32_t positionPlusOne);
 
     Slot* slots = nullptr;

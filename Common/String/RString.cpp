@@ -273,12 +273,19 @@ int RString::Find(const char* text, int caseSensitive) const {
         const char* at = std::strstr(buf, text);
         return at ? (int)(at - buf) : -1;
     }
-    RString haystack(*this);
-    RString needle(text);
-    haystack.ToLower();
-    needle.ToLower();
-    const char* at = std::strstr(haystack.buf, needle.buf);
-    return at ? (int)(at - haystack.buf) : -1;
+    // Compared byte by byte through the case mapping, without lower-cased
+    // copies: a filter asks this of every text of the tree.
+    char first = LowerByte(text[0]);
+    for (int at = 0; at + nText <= nChars; at++) {
+        if (LowerByte(buf[at]) != first)
+            continue;
+        int k = 1;
+        while (k < nText && LowerByte(buf[at + k]) == LowerByte(text[k]))
+            k++;
+        if (k == nText)
+            return at;
+    }
+    return -1;
 }
 
 // --------------------------------------------------------------------------

@@ -67,8 +67,10 @@ MemoryIndex::MemoryIndex(std::vector<std::string> texts, const std::atomic<bool>
         m_starts[pair + 1] += m_starts[pair];
     m_postings.resize(m_starts[kPairCount]);
     std::vector<uint32_t> filled(m_starts.begin(), m_starts.end() - 1);
+    m_same.reserve(m_texts.size());
     for (size_t t = 0; t < m_texts.size(); t++) {
         if (t % kCancelEvery == 0 && Cancelled(cancel)) {
+            m_same.clear();  // before the texts it looks into
             m_texts.clear();
             m_postings.clear();
             return;
@@ -87,7 +89,7 @@ std::vector<MemoryMatch> MemoryIndex::Find(const std::string& text, size_t limit
     if (text.empty() || limit == 0 || m_texts.empty())
         return found;
 
-    auto same = m_same.equal_range(text);
+    auto same = m_same.equal_range(std::string_view(text));
     std::vector<size_t> identical;
     for (auto it = same.first; it != same.second; ++it)
         identical.push_back(it->second);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     // Indexes texts (their order is kept: ties go to the earlier text).
     // Returns early, leaving an index that finds nothing, when cancel is set.
     explicit MemoryIndex(std::vector<std::string> texts, const std::atomic<bool>* cancel = nullptr);
+    // The index of identical texts looks into the index's own texts: a copy
+    // or move would leave it looking into another's.
+    MemoryIndex(const MemoryIndex&) = delete;
+    MemoryIndex& operator=(const MemoryIndex&) = delete;
 
     size_t Size() const { return m_texts.size(); }
     const std::string& Text(size_t index) const { return m_texts[index]; }
@@ -45,8 +50,10 @@ private:
         uint32_t text;
         uint32_t count;  // how often the pair occurs in that text
     };
-    std::vector<std::string> m_texts;
-    std::unordered_multimap<std::string, uint32_t> m_same;
+    std::vector<std::string> m_texts;  // never changed once indexed
+    // The texts by their whole content, as views of m_texts: a second copy of
+    // every text would cost as much memory again as the texts themselves.
+    std::unordered_multimap<std::string_view, uint32_t> m_same;
     // The texts holding each byte pair: m_postings[m_starts[pair] ..
     // m_starts[pair + 1]), pair = first byte * 256 + second.
     std::vector<uint32_t> m_starts;

@@ -303,10 +303,11 @@ public:
     // outside its group's limits, or with a warning against the reference
     // language?
     bool NeedsTranslation(const TextEntry& entry, int language) const;
-    // The same with the reference language given (ReferenceLanguage of
-    // language), for a caller that asks about many texts: asking the
-    // notebooks costs more than most texts' checks.
-    bool NeedsTranslation(const TextEntry& entry, int language, int reference) const;
+    // The same, told the reference language (ReferenceLanguage) and the
+    // text's group (null when its index names none): a walk over every text
+    // finds them once instead of once per text.
+    bool NeedsTranslation(const TextEntry& entry, int language, int reference,
+                          const TextGroup* group) const;
     // The language a translation in language is compared with: the upper
     // notebook's, or the project's first language when the upper notebook
     // shows language itself; -1 when there is none to compare with.
@@ -357,9 +358,8 @@ private:
     void UpdateCounter(wxStaticText* counter, wxTextCtrl* control);
     void UpdateTabLabels();
     void MarkItem(const wxTreeItemId& item);
-    // Marks an item of tree just made, which has no mark yet, when its text
-    // needs work (NeedsTranslation).
-    void MarkNewItem(XTreeCtrl* tree, const wxTreeItemId& item, bool needsWork);
+    // Marks an item of tree just made for a text that needs work.
+    void MarkNewItem(XTreeCtrl* tree, const wxTreeItemId& item);
     void MarkAllItems();
     void WatchEdit();
     void UpdateProblemNotice();
@@ -565,6 +565,8 @@ private:
     void BuildHelpers();
     void OnHelperCommand(wxCommandEvent& event);
     const SameReferenceIndex& SameReference(int language) const;
+    // The index of the texts sharing their translation in reference.
+    const SameReferenceIndex& SameReferenceOf(int reference) const;
     // The store's translations changed: what was derived from them goes.
     void TranslationsChanged(int language);
     // A translation of entry changed: the marks of the texts sharing its

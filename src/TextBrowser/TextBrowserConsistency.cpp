@@ -22,7 +22,10 @@ constexpr size_t kTwinsMarkedOneByOne = 10000;
 }  // namespace
 
 const SameReferenceIndex& TextBrowser::SameReference(int language) const {
-    int reference = ReferenceLanguage(language);
+    return SameReferenceOf(ReferenceLanguage(language));
+}
+
+const SameReferenceIndex& TextBrowser::SameReferenceOf(int reference) const {
     if (!m_sameReferenceValid || m_sameReference.Reference() != reference) {
         m_sameReference.Build(*m_store, reference);
         m_sameReferenceValid = true;

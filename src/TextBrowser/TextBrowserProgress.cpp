@@ -28,29 +28,29 @@ bool MayHaveWarning(const char* text, size_t length, const char* reference) {
 }  // namespace
 
 bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language) const {
-    return NeedsTranslation(entry, language, ReferenceLanguage(language));
+    return NeedsTranslation(entry, language, ReferenceLanguage(language),
+                            m_store->GetGroup(entry.groupID));
 }
 
-bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language, int reference) const {
+bool TextBrowser::NeedsTranslation(const TextEntry& entry, int language, int reference,
+                                   const TextGroup* group) const {
     const char* text = TranslationOf(&entry, language);
     size_t length = std::strlen(text);
     if (length == 0)
         return true;
-    const TextGroup* group = m_store->GetGroup(entry.groupID);
     if (!WithinGroupLimits(length, group))
         return true;
     // A header line that will not compile is work left too, in every language;
     // so is a translation that differs from that of a text with the same
     // reference text.
-    if (!HeaderIdentifierProblem(entry.id.c_str()).empty())
+    if (!IsHeaderIdentifier(entry.id.c_str()))
         return true;
     if (FitNeedsWork(entry, language))
         return true;
     const char* referenceText = TranslationOf(&entry, reference);
-    if (MayHaveWarning(text, length, referenceText) &&
-        !TranslationWarnings(text, referenceText, "").empty())
+    if (MayHaveWarning(text, length, referenceText) && HasTranslationWarning(text, referenceText))
         return true;
-    return IsInconsistent(entry, language);
+    return SameReferenceOf(reference).IsInconsistent(entry, language);
 }
 
 int TextBrowser::ReferenceLanguage(int language) const {
@@ -109,9 +109,8 @@ void TextBrowser::MarkItem(const wxTreeItemId& item) {
         m_tree->SetItemTextColour(item, colour);
 }
 
-void TextBrowser::MarkNewItem(XTreeCtrl* tree, const wxTreeItemId& item, bool needsWork) {
-    if (needsWork)
-        tree->SetItemTextColour(item, m_markColour);
+void TextBrowser::MarkNewItem(XTreeCtrl* tree, const wxTreeItemId& item) {
+    tree->SetItemTextColour(item, m_markColour);
 }
 
 void TextBrowser::MarkAllItems() {

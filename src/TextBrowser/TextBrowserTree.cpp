@@ -53,11 +53,14 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
     tree->SetItemImage(root, tree->m_openImage, wxTreeItemIcon_Expanded);
 
     std::vector<wxTreeItemId> groupItems;
+    std::vector<const TextGroup*> groups;  // the store's, by index
     groupItems.reserve((size_t)store->m_groups.Count());
+    groups.reserve((size_t)store->m_groups.Count());
     int index = 0;
     for (auto* node = store->m_groups.Head(); node != nullptr; node = node->next, index++) {
         wxString name = Cp1252ToWx(node->data.name.c_str());
         groupItems.push_back(AddGroupItem(tree, root, name, (int16_t)index));
+        groups.push_back(&node->data);
         // A group name is shown as typed: '&' is no mnemonic and a tab no accelerator.
         wxString label = wxControl::EscapeMnemonics(name);
         label.Replace("\t", " ");
@@ -78,21 +81,24 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
             if (!ContainsIgnoringCase(key, filter))
                 continue;
         }
-        bool needsWork = browser->NeedsTranslation(entry, language, reference);
+        bool inGroup = entry.groupID >= 0 && (size_t)entry.groupID < groups.size();
+        const TextGroup* group = inGroup ? groups[(size_t)entry.groupID] : nullptr;
+        bool needsWork = browser->NeedsTranslation(entry, language, reference, group);
         if (onlyWork && &entry != kept && !needsWork)
             continue;
         wxTreeItemId parent;
-        if (entry.groupID >= 0 && (size_t)entry.groupID < groupItems.size()) {
+        if (inGroup) {
             parent = groupItems[(size_t)entry.groupID];
         } else {
             if (!noGroup.IsOk())
                 noGroup = AddGroupItem(tree, root, kNoGroupLabel, NO_GROUP);
             parent = noGroup;
         }
-        wxTreeItemId item = tree->AppendItem(parent, Cp1252ToWx(entry.id.c_str()), 2, -1,
-                                             new TextItemRef(&entry, (int16_t)entry.groupID));
+        wxTreeItemId item = tree->AppendCp1252Item(parent, entry.id.c_str(), 2, -1,
+                                                   new TextItemRef(&entry, (int16_t)entry.groupID));
         // Marked while the text is at hand, instead of in a second walk.
-        browser->MarkNewItem(tree, item, needsWork);
+        if (needsWork)
+            browser->MarkNewItem(tree, item);
         if (!first.IsOk())
             first = item;
     }

@@ -130,6 +130,23 @@ wxString RowTreeCtrl::LabelOf(const Node& node) const {
     return wxString::FromUTF8Unchecked(bytes.data(), bytes.size());
 }
 
+namespace {
+
+// The length of a label as the tree keeps it before the label's bytes: seven
+// bits a byte, the lowest first, the high bit set on every byte but the last.
+// Returns the number of bytes written to prefix.
+size_t EncodeLabelLength(size_t length, char (&prefix)[10]) {
+    size_t prefixSize = 0;
+    for (size_t rest = length;; rest >>= 7) {
+        prefix[prefixSize++] = static_cast<char>((rest & 0x7F) | (rest >= 0x80 ? 0x80 : 0));
+        if (rest < 0x80)
+            break;
+    }
+    return prefixSize;
+}
+
+}  // namespace
+
 // A renamed label is appended; the old bytes stay until the items are all
 // deleted, which a rename or two per session does not make worth compacting.
 void RowTreeCtrl::StoreLabel(Node& node, const wxString& text) {
@@ -137,18 +154,22 @@ void RowTreeCtrl::StoreLabel(Node& node, const wxString& text) {
     m_labelBytes.push_back(0);  // room for a short label's length
     AppendUtf8(m_labelBytes, text);
     size_t length = m_labelBytes.size() - start - 1;
-    char prefix[5];
-    size_t prefixSize = 0;
-    for (size_t rest = length;; rest >>= 7) {
-        prefix[prefixSize++] = static_cast<char>((rest & 0x7F) | (rest >= 0x80 ? 0x80 : 0));
-        if (rest < 0x80)
-            break;
-    }
+    char prefix[10];
+    size_t prefixSize = EncodeLabelLength(length, prefix);
     if (prefixSize > 1)
         m_labelBytes.insert(m_labelBytes.begin() + (std::ptrdiff_t)start + 1, prefix + 1,
                             prefix + prefixSize);
     m_labelBytes[start] = prefix[0];
     node.label = static_cast<uint32_t>(start);
+    node.width = -1;
+}
+
+void RowTreeCtrl::StoreLabelUtf8(Node& node, const char* bytes, size_t length) {
+    char prefix[10];
+    size_t prefixSize = EncodeLabelLength(length, prefix);
+    node.label = static_cast<uint32_t>(m_labelBytes.size());
+    m_labelBytes.insert(m_labelBytes.end(), prefix, prefix + prefixSize);
+    m_labelBytes.insert(m_labelBytes.end(), bytes, bytes + length);
     node.width = -1;
 }
 
@@ -486,10 +507,22 @@ wxTreeItemId RowTreeCtrl::GetPrevVisible(const wxTreeItemId& item) const {
 // Adding and deleting
 
 uint32_t RowTreeCtrl::NewNode(const wxString& text, int image, int selImage, wxTreeItemData* data) {
+    uint32_t index = AddNode(image, selImage, data);
+    StoreLabel(m_nodes[index], text);
+    return index;
+}
+
+uint32_t RowTreeCtrl::NewNodeUtf8(const char* label, size_t length, int image, int selImage,
+                                  wxTreeItemData* data) {
+    uint32_t index = AddNode(image, selImage, data);
+    StoreLabelUtf8(m_nodes[index], label, length);
+    return index;
+}
+
+uint32_t RowTreeCtrl::AddNode(int image, int selImage, wxTreeItemData* data) {
     uint32_t index = static_cast<uint32_t>(m_nodes.size());
     m_nodes.emplace_back();
     Node& node = m_nodes.back();
-    StoreLabel(node, text);
     node.images[wxTreeItemIcon_Normal] = ImageIndex(image);
     node.images[wxTreeItemIcon_Selected] = ImageIndex(selImage);
     node.data = data;
@@ -576,6 +609,18 @@ wxTreeItemId RowTreeCtrl::DoInsertItem(const wxTreeItemId& parent, size_t pos, c
     }
     uint32_t index = NewNode(text, image, selImage, data);
     LinkChild(owner, index, after);
+    return IdOf(index);
+}
+
+wxTreeItemId RowTreeCtrl::AppendItemUtf8(const wxTreeItemId& parent, const char* label,
+                                         size_t length, int image, int selImage,
+                                         wxTreeItemData* data) {
+    uint32_t owner = IndexOf(parent);
+    if (owner == kNone)
+        return wxTreeItemId();
+    uint32_t first = m_nodes[owner].firstChild;
+    uint32_t index = NewNodeUtf8(label, length, image, selImage, data);
+    LinkChild(owner, index, first == kNone ? kNone : m_nodes[first].prev);
     return IdOf(index);
 }
 

@@ -111,6 +111,12 @@ public:
     bool GetBoundingRect(const wxTreeItemId& item, wxRect& rect,
                          bool textOnly = false) const override;
 
+    // AppendItem with the label given as its UTF-8 bytes, the form the tree
+    // keeps: a caller that holds its labels in another form converts each
+    // straight into it, without a wxString between.
+    wxTreeItemId AppendItemUtf8(const wxTreeItemId& parent, const char* label, size_t length,
+                                int image = -1, int selImage = -1, wxTreeItemData* data = nullptr);
+
     // Scrolling. The vertical unit is a row, the horizontal one a pixel.
     void Scroll(int x, int y);
     void GetViewStart(int* x, int* y) const;
@@ -179,12 +185,18 @@ private:
     wxString LabelOf(const Node& node) const;
     std::string_view LabelUtf8(const Node& node) const;
     void StoreLabel(Node& node, const wxString& text);
+    void StoreLabelUtf8(Node& node, const char* bytes, size_t length);
     uint8_t PaletteIndex(const wxColour& colour);
     wxColour PaletteColour(uint8_t index) const;
     int DepthOf(uint32_t index) const;
     bool HasButton(const Node& node) const;
 
     uint32_t NewNode(const wxString& text, int image, int selImage, wxTreeItemData* data);
+    // A node with a label already in UTF-8.
+    uint32_t NewNodeUtf8(const char* label, size_t length, int image, int selImage,
+                         wxTreeItemData* data);
+    // A node without label, for the two above.
+    uint32_t AddNode(int image, int selImage, wxTreeItemData* data);
     void LinkChild(uint32_t parent, uint32_t child, uint32_t after);  // after kNone: first
     void Unlink(uint32_t index);
     void DeleteSubtree(uint32_t index);

@@ -172,27 +172,52 @@ std::string PlaceholderDifference(const char* text, const char* reference) {
     return Joined(parts, "; ");
 }
 
+namespace {
+
+enum HeaderFault { UNESCAPED_QUOTE, TRAILING_BACKSLASH, ESCAPE_SEQUENCE };
+
+// Walks text as the header line holds it, telling found each fault (with the
+// character after the backslash of an escape sequence). Stops when found
+// returns false.
+template <class Found>
+void ScanHeaderLine(const char* text, Found found) {
+    for (size_t at = 0; text[at] != 0; at++) {
+        if (text[at] == '"') {
+            if (!found(UNESCAPED_QUOTE, '"'))
+                return;
+        } else if (text[at] == '\\') {
+            char next = text[at + 1];
+            if (next == 0) {
+                found(TRAILING_BACKSLASH, next);
+                return;
+            }
+            // The export writes line breaks as "\n": that one means what it says.
+            if (next != 'n' && !found(ESCAPE_SEQUENCE, next))
+                return;
+            at++;  // the escaped character is part of the sequence
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> HeaderProblems(const char* text) {
     std::vector<std::string> problems;
     bool unescapedQuote = false;
     bool trailingBackslash = false;
     std::string sequences;  // the escapes found, each once: "\t \x"
-    for (size_t at = 0; text[at] != 0; at++) {
-        if (text[at] == '"') {
+    ScanHeaderLine(text, [&](HeaderFault fault, char escaped) {
+        if (fault == UNESCAPED_QUOTE) {
             unescapedQuote = true;
-        } else if (text[at] == '\\') {
-            char next = text[at + 1];
-            if (next == 0) {
-                trailingBackslash = true;
-                break;
-            }
-            // The export writes line breaks as "\n": that one means what it says.
-            std::string sequence = std::string("\\") + next;
-            if (next != 'n' && sequences.find(sequence) == std::string::npos)
+        } else if (fault == TRAILING_BACKSLASH) {
+            trailingBackslash = true;
+        } else {
+            std::string sequence = std::string("\\") + escaped;
+            if (sequences.find(sequence) == std::string::npos)
                 sequences += (sequences.empty() ? "" : " ") + sequence;
-            at++;  // the escaped character is part of the sequence
         }
-    }
+        return true;
+    });
     if (unescapedQuote)
         problems.push_back("double quote: the header line is not a valid C string");
     if (trailingBackslash)
@@ -203,40 +228,73 @@ std::vector<std::string> HeaderProblems(const char* text) {
     return problems;
 }
 
+bool HasHeaderProblem(const char* text) {
+    bool found = false;
+    ScanHeaderLine(text, [&found](HeaderFault, char) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
 bool MayBreakHeader(const char* text) {
     return std::strpbrk(text, "\"\\") != nullptr;
 }
 
+namespace {
+
+const char* const kKeywords[] = {
+    "auto",           "break",        "case",     "char",     "const",      "continue",
+    "default",        "do",           "double",   "else",     "enum",       "extern",
+    "float",          "for",          "goto",     "if",       "inline",     "int",
+    "long",           "register",     "restrict", "return",   "short",      "signed",
+    "sizeof",         "static",       "struct",   "switch",   "typedef",    "union",
+    "unsigned",       "void",         "volatile", "while",    "_Alignas",   "_Alignof",
+    "_Atomic",        "_Bool",        "_Complex", "_Generic", "_Imaginary", "_Noreturn",
+    "_Static_assert", "_Thread_local"};
+
+bool IdentifierCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The keyword id is, or null.
+const char* KeywordOf(const char* id) {
+    // Every keyword starts with a small letter or '_': most identifiers are
+    // passed over without a comparison.
+    if ((id[0] < 'a' || id[0] > 'z') && id[0] != '_')
+        return nullptr;
+    for (const char* keyword : kKeywords) {
+        if (std::strcmp(id, keyword) == 0)
+            return keyword;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool IsHeaderIdentifier(const char* id) {
+    if (id[0] == 0 || (id[0] >= '0' && id[0] <= '9'))
+        return false;
+    for (const char* c = id; *c != 0; c++) {
+        if (!IdentifierCharacter(*c))
+            return false;
+    }
+    return KeywordOf(id) == nullptr;
+}
+
 std::string HeaderIdentifierProblem(const std::string& id) {
-    static const char* const kKeywords[] = {
-        "auto",           "break",        "case",     "char",     "const",      "continue",
-        "default",        "do",           "double",   "else",     "enum",       "extern",
-        "float",          "for",          "goto",     "if",       "inline",     "int",
-        "long",           "register",     "restrict", "return",   "short",      "signed",
-        "sizeof",         "static",       "struct",   "switch",   "typedef",    "union",
-        "unsigned",       "void",         "volatile", "while",    "_Alignas",   "_Alignof",
-        "_Atomic",        "_Bool",        "_Complex", "_Generic", "_Imaginary", "_Noreturn",
-        "_Static_assert", "_Thread_local"};
+    if (IsHeaderIdentifier(id.c_str()))
+        return "";
     const char* const kBreaks = ": the header's macro name will not compile";
     if (id.empty())
         return std::string("empty identifier") + kBreaks;
     if (id[0] >= '0' && id[0] <= '9')
         return "identifier starts with a digit" + std::string(kBreaks);
     for (char c : id) {
-        bool allowed =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        if (!allowed)
+        if (!IdentifierCharacter(c))
             return "identifier holds '" + std::string(1, c) + "'" + kBreaks;
     }
-    // Every keyword starts with a small letter or '_': most identifiers are
-    // passed over without a comparison.
-    if ((id[0] < 'a' || id[0] > 'z') && id[0] != '_')
-        return "";
-    for (const char* keyword : kKeywords) {
-        if (id == keyword)
-            return "identifier is the C keyword '" + id + "'" + kBreaks;
-    }
-    return "";
+    return "identifier is the C keyword '" + id + "'" + kBreaks;
 }
 
 std::vector<std::string> TranslationWarnings(const char* text, const char* reference,
@@ -248,4 +306,10 @@ std::vector<std::string> TranslationWarnings(const char* text, const char* refer
             warnings.push_back("placeholders differ from " + referenceName + ": " + difference);
     }
     return warnings;
+}
+
+bool HasTranslationWarning(const char* text, const char* reference) {
+    if (HasHeaderProblem(text))
+        return true;
+    return text[0] != 0 && reference[0] != 0 && !PlaceholderDifference(text, reference).empty();
 }

@@ -34,6 +34,8 @@ std::string PlaceholderDifference(const char* text, const char* reference);
 // a backslash sequence other than "\n" (the compiler reads "\t", "\x41",
 // "\\" or "\0" as escapes).
 std::vector<std::string> HeaderProblems(const char* text);
+// Whether HeaderProblems would find one, without describing it.
+bool HasHeaderProblem(const char* text);
 
 // Can text have a header problem at all? A fast scan that passes over most.
 bool MayBreakHeader(const char* text);
@@ -42,9 +44,13 @@ bool MayBreakHeader(const char* text);
 // a C identifier is letters, digits and '_', not starting with a digit, and
 // not a C keyword.
 std::string HeaderIdentifierProblem(const std::string& id);
+// Whether HeaderIdentifierProblem finds nothing, without making a text.
+bool IsHeaderIdentifier(const char* id);
 
 // Every warning for a translation: its header problems, then, when text and
 // reference are both non-empty and differ in placeholders, "placeholders
 // differ from REFERENCE_NAME: ...".
 std::vector<std::string> TranslationWarnings(const char* text, const char* reference,
                                              const std::string& referenceName);
+// Whether TranslationWarnings would give one, without describing it.
+bool HasTranslationWarning(const char* text, const char* reference);

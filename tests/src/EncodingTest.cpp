@@ -14,6 +14,10 @@ TEST(Encoding, EveryByteStringRoundTrips) {
     ASSERT_TRUE(WxToCp1252(shown, back));
     EXPECT_EQ(back, all);
     EXPECT_EQ(FindNonCp1252(shown), -1);
+    // The UTF-8 form of the same bytes is that of the same characters.
+    std::string utf8;
+    Cp1252ToUtf8(all.c_str(), utf8);
+    EXPECT_EQ(utf8, std::string(shown.utf8_str()));
 }
 
 TEST(Encoding, BytesShowAsTheirCharacters) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Common/Debug/Log.h"
+#include "src/Encoding.h"
 #include "src/XTreeCtrl.h"
 #include "src/XTreeSearch.h"
 
@@ -371,6 +372,28 @@ void CaptureLine(const char* fmt, va_list args) {
     g_logged += line;
 }
 }  // namespace
+
+// A label handed over as the store's bytes shows as the same characters as
+// one converted first, in the order appended.
+TEST_F(XTreeCtrlTest, LabelsGivenAsStoreBytesShowTheirCharacters) {
+    wxTreeItemId root = tree->AddRoot("Texts");
+    // The long one needs more than one byte to say its length.
+    const std::string longLabel(300, 'L');
+    const char* labels[] = {"PLAIN_ID", "CAF\xC9_\x80_\x85_\x81", "", longLabel.c_str()};
+    for (const char* label : labels)
+        tree->AppendCp1252Item(root, label, 2, -1, nullptr);
+    tree->AppendItem(root, "LAST");
+    wxTreeItemIdValue cookie;
+    wxTreeItemId item = tree->GetFirstChild(root, cookie);
+    for (const char* label : labels) {
+        ASSERT_TRUE(item.IsOk());
+        EXPECT_EQ(tree->GetItemText(item), Cp1252ToWx(label));
+        EXPECT_EQ(tree->GetItemImage(item), 2);
+        item = tree->GetNextChild(root, cookie);
+    }
+    ASSERT_TRUE(item.IsOk());
+    EXPECT_EQ(tree->GetItemText(item), "LAST");
+}
 
 TEST_F(XTreeCtrlTest, FilterWithoutCallbackLogsAndLeavesTheTree) {
     Fill(Example());

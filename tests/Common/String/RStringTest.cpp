@@ -187,6 +187,11 @@ TEST_F(RStringTest, Find) {
     EXPECT_EQ(s.Find("", 1), 0);
     EXPECT_EQ(RString("ab").Find("abc", 0), -1);
     EXPECT_EQ(RString("\xC9t\xC9").Find("\xE9t\xE9", 0), 0);
+    // The first place, after a start that falls short, and at the very end.
+    EXPECT_EQ(RString("aAbAB").Find("ab", 0), 1);
+    EXPECT_EQ(RString("abaABAC").Find("abac", 0), 3);
+    EXPECT_EQ(RString("xyzTAIL").Find("tail", 0), 3);
+    EXPECT_EQ(RString("xyzTAI").Find("tail", 0), -1);
     EXPECT_STREQ(s.Data(), "xxABCx");  // the search does not change the string
     ExpectNone();
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -159,6 +160,30 @@ TEST(Suggestions, IndexFindsWhatComparingEveryTextFinds) {
             EXPECT_EQ(found[i].index, expected[i].index) << texts[query];
             EXPECT_EQ(found[i].score, expected[i].score) << texts[query];
         }
+    }
+}
+
+// Identical texts are found through views of the index's own texts: short
+// ones (held inside the string) and long ones alike, after the texts it was
+// made from are gone.
+TEST(Suggestions, IdenticalTextsAreFoundAfterTheSourceIsGone) {
+    const std::string shortText = "Go";
+    const std::string longText(200, 'x');
+    std::unique_ptr<MemoryIndex> index;
+    {
+        std::vector<std::string> texts = {shortText, longText, "Other", shortText, longText};
+        index = std::make_unique<MemoryIndex>(std::move(texts));
+        texts.assign(5, std::string(300, '?'));  // the moved-from vector, reused
+    }
+    auto any = [](size_t) { return true; };
+    for (const std::string& text : {shortText, longText}) {
+        std::vector<MemoryMatch> found = index->Find(text, 5, any);
+        ASSERT_GE(found.size(), 2u) << text.size();
+        EXPECT_EQ(found[0].score, 100);
+        EXPECT_EQ(found[1].score, 100);
+        EXPECT_EQ(index->Text(found[0].index), text);
+        EXPECT_EQ(index->Text(found[1].index), text);
+        EXPECT_NE(found[0].index, found[1].index);
     }
 }
 

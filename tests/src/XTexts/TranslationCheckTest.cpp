@@ -60,6 +60,18 @@ TEST(TranslationCheck, WarningsNameHeaderBreakersAndTheReferenceLanguage) {
     EXPECT_EQ(TranslationWarnings("", "Player %d", "English"), std::vector<std::string>{});
     EXPECT_EQ(TranslationWarnings("Joueur %d", "", "English"), std::vector<std::string>{});
     EXPECT_EQ(TranslationWarnings("Joueur %d", "Player %d", "English"), std::vector<std::string>{});
+    // The yes-or-no question agrees with the list.
+    const char* const pairs[][2] = {{"Dit \"oui\" %s\\", "Say yes %d"},
+                                    {"", "Player %d"},
+                                    {"Joueur %d", ""},
+                                    {"Joueur %d", "Player %d"},
+                                    {"Joueur %s", "Player %d"},
+                                    {"Un\ndeux", "One two"},
+                                    {"Tab\\t", ""}};
+    for (const auto& pair : pairs)
+        EXPECT_EQ(HasTranslationWarning(pair[0], pair[1]),
+                  !TranslationWarnings(pair[0], pair[1], "English").empty())
+            << pair[0] << " / " << pair[1];
 }
 
 }  // namespace
@@ -85,6 +97,8 @@ TEST(TranslationCheck, HeaderProblemsNameEveryEscapeButTheLineBreak) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HeaderProblems(c.text), c.problems) << c.text;
+        // The yes-or-no question agrees with the description.
+        EXPECT_EQ(HasHeaderProblem(c.text), !c.problems.empty()) << c.text;
         // The fast scan never passes over a problem.
         if (!c.problems.empty()) {
             EXPECT_TRUE(MayBreakHeader(c.text)) << c.text;
@@ -105,9 +119,14 @@ TEST(TranslationCheck, AnIdentifierMustBeACIdentifierToBeAMacroName) {
         {"INT", ""},
         {"A\"B", "identifier holds '\"': the header's macro name will not compile"},
         {"A+B", "identifier holds '+': the header's macro name will not compile"},
+        {"", "empty identifier: the header's macro name will not compile"},
+        {"_Bool", "identifier is the C keyword '_Bool': the header's macro name will not compile"},
+        {"int2", ""},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(HeaderIdentifierProblem(c.id), c.problem) << c.id;
+        EXPECT_EQ(IsHeaderIdentifier(c.id), c.problem[0] == 0) << c.id;
+    }
 }
 
 }  // namespace
