@@ -257,6 +257,15 @@ private:
         int width = 0;
         bool focused = false;
     };
+    // Where a shown row is and what it shows, for the passes of one paint.
+    struct RowPlace {
+        uint32_t index;
+        const Node* node;
+        int top;
+        wxRect rect;  // the whole row, the window wide
+        bool selected;
+    };
+    RowPlace PlaceOfRow(long row, const PaintStyle& style) const;
     void PaintRowBackground(wxDC& dc, long row, const PaintStyle& style);
     void PaintLines(wxDC& dc, long first, long last, const PaintStyle& style);
     void AddLines(std::vector<std::pair<wxPoint, wxPoint>>& pieces, uint32_t index, int top) const;

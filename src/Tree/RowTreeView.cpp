@@ -446,37 +446,44 @@ void RowTreeCtrl::OnPaint(wxPaintEvent& WXUNUSED(event)) {
         PaintRow(dc, row, style);
 }
 
-// The row's own background colour, or the selection's, under everything else.
-void RowTreeCtrl::PaintRowBackground(wxDC& dc, long row, const PaintStyle& style) {
+RowTreeCtrl::RowPlace RowTreeCtrl::PlaceOfRow(long row, const PaintStyle& style) const {
     uint32_t index = m_rows[(size_t)row];
     const Node& node = m_nodes[index];
     int top = RowTop(row);
-    wxRect rowRect(0, top, style.width, m_rowHeight);
     bool selected = index == m_selection || (node.flags & kDropHighlight) != 0;
-    if ((node.colours >> 4) != 0 && !selected) {
-        dc.SetBrush(wxBrush(PaletteColour(node.colours >> 4)));
+    return RowPlace{index, &node, top, wxRect(0, top, style.width, m_rowHeight), selected};
+}
+
+// The row's own background colour, or the selection's, under everything else.
+void RowTreeCtrl::PaintRowBackground(wxDC& dc, long row, const PaintStyle& style) {
+    RowPlace place = PlaceOfRow(row, style);
+    uint8_t background = place.node->colours >> 4;
+    if (background != 0 && !place.selected) {
+        dc.SetBrush(wxBrush(PaletteColour(background)));
         dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawRectangle(rowRect);
+        dc.DrawRectangle(place.rect);
     }
-    if (selected) {
+    if (place.selected) {
         int flags = wxCONTROL_SELECTED | (style.focused ? (int)wxCONTROL_FOCUSED : 0);
-        int labelLeft = LabelLeft(index) - m_xOffset;
+        int labelLeft = LabelLeft(place.index) - m_xOffset;
         wxRendererNative::Get().DrawItemSelectionRect(
             this, dc,
             HasFlag(wxTR_FULL_ROW_HIGHLIGHT)
-                ? rowRect
-                : wxRect(labelLeft, top, LabelWidth(index) + 2 * kLabelPadding, m_rowHeight),
+                ? place.rect
+                : wxRect(labelLeft, place.top, LabelWidth(place.index) + 2 * kLabelPadding,
+                         m_rowHeight),
             flags);
     }
 }
 
 // The button, image, label and keyboard frame of a row, over its lines.
 void RowTreeCtrl::PaintRow(wxDC& dc, long row, const PaintStyle& style) {
-    uint32_t index = m_rows[(size_t)row];
-    const Node& node = m_nodes[index];
-    int top = RowTop(row);
-    wxRect rowRect(0, top, style.width, m_rowHeight);
-    bool selected = index == m_selection || (node.flags & kDropHighlight) != 0;
+    RowPlace place = PlaceOfRow(row, style);
+    uint32_t index = place.index;
+    const Node& node = *place.node;
+    int top = place.top;
+    const wxRect& rowRect = place.rect;
+    bool selected = place.selected;
     bool focused = style.focused;
     int left = LeftOf(index) - m_xOffset;
     int labelLeft = LabelLeft(index) - m_xOffset;
