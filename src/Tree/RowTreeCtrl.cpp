@@ -9,48 +9,10 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <cstring>
 
 wxIMPLEMENT_DYNAMIC_CLASS(RowTreeCtrl, wxTreeCtrlBase);
 
 namespace {
-
-// Appends text as UTF-8: labels are kept in one byte arena, which costs a
-// fraction of a string object per item.
-void AppendUtf8(std::vector<char>& bytes, const wxString& text) {
-#if wxUSE_UNICODE_UTF8
-    const char* utf8 = text.utf8_str();
-    bytes.insert(bytes.end(), utf8, utf8 + std::strlen(utf8));
-#else
-    const wchar_t* wide = text.wc_str();
-    size_t length = text.length();
-    for (size_t i = 0; i < length; i++) {
-        uint32_t c = static_cast<uint32_t>(wide[i]);
-        if (sizeof(wchar_t) == 2 && c >= 0xD800 && c < 0xDC00 && i + 1 < length) {
-            uint32_t low = static_cast<uint32_t>(wide[i + 1]);
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i++;
-            }
-        }
-        if (c < 0x80) {
-            bytes.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-#endif
-}
 
 int8_t ImageIndex(int image) {
     return static_cast<int8_t>(image < -1 || image > 127 ? -1 : image);
@@ -150,18 +112,8 @@ size_t EncodeLabelLength(size_t length, char (&prefix)[10]) {
 // A renamed label is appended; the old bytes stay until the items are all
 // deleted, which a rename or two per session does not make worth compacting.
 void RowTreeCtrl::StoreLabel(Node& node, const wxString& text) {
-    size_t start = m_labelBytes.size();
-    m_labelBytes.push_back(0);  // room for a short label's length
-    AppendUtf8(m_labelBytes, text);
-    size_t length = m_labelBytes.size() - start - 1;
-    char prefix[10];
-    size_t prefixSize = EncodeLabelLength(length, prefix);
-    if (prefixSize > 1)
-        m_labelBytes.insert(m_labelBytes.begin() + (std::ptrdiff_t)start + 1, prefix + 1,
-                            prefix + prefixSize);
-    m_labelBytes[start] = prefix[0];
-    node.label = static_cast<uint32_t>(start);
-    node.width = -1;
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    StoreLabelUtf8(node, utf8.data(), utf8.length());
 }
 
 void RowTreeCtrl::StoreLabelUtf8(Node& node, const char* bytes, size_t length) {
