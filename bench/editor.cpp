@@ -89,6 +89,35 @@ Cost MeasureAlone(wxWindow* window, wxWindow* aside, const std::function<void()>
     return Measure(window, step);
 }
 
+// A selection change brings the notice bar to the new text's warnings only
+// when the keys pause. The wait is sat out after the step so that the bar's
+// layout is not counted against the yardstick measured next, and what the
+// change cost is printed on its own line (no key waits for it).
+void NoticeAtPause(TextBrowser* browser, const char* after, int n) {
+    bool wanted = !browser->GetNotice().empty();
+    double changeCpu = -1;
+    auto start = std::chrono::steady_clock::now();
+    while (browser->GetNoticeBar()->IsShown() != wanted &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+        double before = CpuSeconds();
+        wxYield();
+        if (browser->GetNoticeBar()->IsShown() == wanted) {
+            Settle(browser);
+            changeCpu = CpuSeconds() - before;
+        }
+        wxMilliSleep(1);
+    }
+    Settle(browser);
+    if (changeCpu < 0)
+        std::printf("notice bar at the pause after %-24s %7d | unchanged\n", after, n);
+    else
+        std::printf(
+            "notice bar at the pause after %-24s %7d | came or went: %.1f ms of this "
+            "process\n",
+            after, n, changeCpu * 1e3);
+    std::fflush(stdout);
+}
+
 // BENCH_STOP_AFTER=open or =save ends the run after that row, so that a
 // profiler sees that row alone.
 bool StopAfter(const char* row) {
@@ -288,6 +317,7 @@ void Run(int n, const std::string& root) {
 
     wxTreeItemId target = VisibleText(tree);
     Cost click = MeasureAlone(browser, frame, [&] { ClickOn(tree, target); });
+    NoticeAtPause(browser, "the click", n);
     Cost bareClick = MeasureAlone(frame, browser, [&] { ClickOn(bare, VisibleText(bare)); });
     if (tree->GetSelection() != target)
         std::printf("(the click did not select the text)\n");
@@ -325,6 +355,7 @@ void Run(int n, const std::string& root) {
         std::exit(0);
     }
     Cost down = MeasureAlone(browser, frame, [&] { PressDown(tree); });
+    NoticeAtPause(browser, "Down, expanded", n);
     Cost bareDown = MeasureAlone(frame, browser, [&] { PressDown(bare); });
     Row("Down key to the next text, expanded", n, down, bareDown);
 
@@ -337,6 +368,7 @@ void Run(int n, const std::string& root) {
         OpenFirstGroup(tree);
         PressDown(tree);
     });
+    NoticeAtPause(browser, "Down, one group open", n);
     Cost bareDownCollapsed = MeasureAlone(frame, browser, [&] {
         OpenFirstGroup(bare);
         PressDown(bare);

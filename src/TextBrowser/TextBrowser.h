@@ -12,6 +12,7 @@
 #include <wx/treebase.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -155,8 +156,8 @@ public:
     // The non-modal notice shown when typed input is refused (empty when none).
     const wxString& GetNotice() const { return m_noticeText; }
     const wxInfoBar* GetNoticeBar() const { return m_notice; }
-    // How long typing must stop before the notice bar comes or goes (tests
-    // lengthen it to see the bar wait).
+    // How long typing or moving through the texts must stop before the
+    // notice bar comes or goes (tests lengthen it to see the bar wait).
     void SetTypingPause(int ms) { m_typingPauseMs = ms; }
     // The status line below the notebooks: what the last command did.
     void ShowStatus(const wxString& text);
@@ -258,6 +259,8 @@ private:
     // first pause in typing.
     void ApplyNoticeBar();
     void StartNoticePause();
+    // Runs update with the bar's coming and going held until the keys pause.
+    void WithNoticesAtPause(const std::function<void()>& update);
     void MirrorEditText();
     bool IsTextItem(const wxTreeItemId& item) const;
     // Merges what changed on disk (see MergeFromDisk), then saves; on failure
@@ -281,10 +284,10 @@ private:
     wxInfoBar* m_notice = nullptr;
     wxStaticText* m_status = nullptr;
     wxString m_noticeText;
-    bool m_handlingTypedText = false;  // the notices follow a keystroke
-    wxTimer m_noticeTimer;             // the bar's show or hide after a keystroke
-    int m_typingPauseMs = 300;         // between two keys of a typist, short enough to
-                                       // read as the moment typing stopped
+    bool m_noticesAtPause = false;  // the notices follow a keystroke or a move
+    wxTimer m_noticeTimer;          // the bar's show or hide at the pause
+    int m_typingPauseMs = 300;      // between two keys of a typist, short enough to
+                                    // read as the moment typing stopped
 
     bool m_editByCommand = false;  // the label editor was opened by a command
     bool m_editEscaped = false;    // Esc was pressed in the label editor

@@ -31,11 +31,7 @@ void TextBrowser::OnTextChanged(wxCommandEvent& event) {
 
     if (SelectedLanguage(m_refNotebook) == language)
         MirrorEditText();
-    m_handlingTypedText = true;
-    RefreshTranslatorView();
-    m_handlingTypedText = false;
-    if (m_noticeTimer.IsRunning())
-        StartNoticePause();  // still typing: the bar waits for the pause
+    WithNoticesAtPause([this]() { RefreshTranslatorView(); });
 }
 
 // Keys are checked before they reach the control: a character Windows-1252
@@ -102,7 +98,7 @@ void TextBrowser::RestoreEditValue() {
 void TextBrowser::ShowNotice(const wxString& text) {
     RemoveDiskButtons();
     m_noticeText = text;
-    if (m_handlingTypedText && !m_notice->IsShown()) {
+    if (m_noticesAtPause && !m_notice->IsShown()) {
         StartNoticePause();
         return;
     }
@@ -116,7 +112,10 @@ void TextBrowser::HideNotice() {
     // An unanswered offer to merge from disk outlasts the notices shown over it.
     if (ShowDiskOffer())
         return;
-    if (m_handlingTypedText && m_notice->IsShown()) {
+    if (m_noticesAtPause && m_notice->IsShown()) {
+        // The bar stays until the pause, saying nothing: its last message
+        // may be about another text.
+        m_notice->ShowMessage(wxEmptyString, wxICON_NONE);
         StartNoticePause();
         return;
     }
@@ -132,6 +131,17 @@ void TextBrowser::StartNoticePause() {
             wxEVT_TIMER, [this](wxTimerEvent&) { ApplyNoticeBar(); }, m_noticeTimer.GetId());
     }
     m_noticeTimer.StartOnce(m_typingPauseMs);
+}
+
+// Showing or hiding the bar lays out the whole window (every pane moves by its
+// height): under a key that is a stall, and with a key held the window would
+// jump at each text whose warnings differ. The message itself is known at once.
+void TextBrowser::WithNoticesAtPause(const std::function<void()>& update) {
+    m_noticesAtPause = true;
+    update();
+    m_noticesAtPause = false;
+    if (m_noticeTimer.IsRunning())
+        StartNoticePause();  // still typing or moving: the bar waits for the pause
 }
 
 void TextBrowser::ApplyNoticeBar() {

@@ -159,10 +159,12 @@ void TextBrowser::OnSelChanged(wxTreeEvent& event) {
     // bar as it stands, instead of the bar closing and opening again (each a
     // layout of the whole window).
     m_noticeText.clear();
-    ShowSelection();
-    RefreshTranslatorView();
-    if (m_noticeText.empty())
-        HideNotice();
+    WithNoticesAtPause([this]() {
+        ShowSelection();
+        RefreshTranslatorView();
+        if (m_noticeText.empty())
+            HideNotice();
+    });
 }
 
 // Typing goes into the store only while a text is selected: with anything

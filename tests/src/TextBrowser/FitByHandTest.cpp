@@ -160,6 +160,61 @@ TEST_F(FitByHand, TypingPastTheBoxTurnsTheCountersRedAndF8StopsThere) {
     EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
 }
 
+// Moving through the texts, as with typing, the bar follows the warnings only
+// when the keys pause: held keys must not make the window jump at each text.
+TEST_F(FitByHand, MovingThroughTextsBringsTheNoticeBarAtThePause) {
+    WriteProject();
+    WaitForBrowser();
+    ClickTool(ID_TB_EXPAND, "Expand");
+    ClickItem("TXT_START");
+    TypeAtEnd(" the long journey");
+    script.Pause(800);
+    Expect("an overflowing text: its warning in the bar", [&]() {
+        EXPECT_TRUE(NoticeBarShown());
+        EXPECT_NE(browser->GetNotice().Find("more lines than"), wxNOT_FOUND);
+    });
+    script.Do("lengthen the pause", [&]() { browser->SetTypingPause(2000); });
+    // Expanded, the tree reads: Hud, HUD_SCORE, Menu, TXT_START, Misc, MISC_NOTE.
+    ClickItem("HUD_SCORE");
+    Expect("a text that fits: no notice at once, the bar waits", [&]() {
+        EXPECT_EQ(browser->GetNotice(), "");
+        EXPECT_TRUE(NoticeBarShown());
+    });
+    Screenshot("moved-off-the-warning");
+    Keys("Down, Down", [](wxUIActionSimulator& sim) {
+        sim.Char(WXK_DOWN);
+        sim.Char(WXK_DOWN);
+    });
+    Expect("back on the overflowing text: its warning, the bar never went", [&]() {
+        EXPECT_EQ(Selected(), "TXT_START");
+        EXPECT_NE(browser->GetNotice().Find("more lines than"), wxNOT_FOUND);
+        EXPECT_TRUE(NoticeBarShown());
+    });
+    Keys("Down, Down", [](wxUIActionSimulator& sim) {
+        sim.Char(WXK_DOWN);
+        sim.Char(WXK_DOWN);
+    });
+    script.Pause(2200);
+    Expect("stopped on a text without warnings: the bar is gone", [&]() {
+        EXPECT_EQ(Selected(), "MISC_NOTE");
+        EXPECT_FALSE(NoticeBarShown());
+    });
+    Keys("Up, Up", [](wxUIActionSimulator& sim) {
+        sim.Char(WXK_UP);
+        sim.Char(WXK_UP);
+    });
+    Expect("onto the overflowing text: the warning known, the bar waits", [&]() {
+        EXPECT_EQ(Selected(), "TXT_START");
+        EXPECT_NE(browser->GetNotice().Find("more lines than"), wxNOT_FOUND);
+        EXPECT_FALSE(NoticeBarShown());
+    });
+    script.Pause(2200);
+    Expect("stopped there: the bar shows it", [&]() { EXPECT_TRUE(NoticeBarShown()); });
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+}
+
 // Answers the question a save asks before it replaces a FitBoxes.ini changed
 // on disk; every other dialog goes on to the next hook.
 class AnswerFitBoxesQuestion : public wxModalDialogHook {
