@@ -296,6 +296,9 @@ private:
     int m_rowHeight = 18;
     unsigned int m_indent = 15;
     int m_imageWidth = 0;
+    // The window's font, asked once: asking the theme for it costs more than
+    // measuring a label, and hit tests and paints need it for every row.
+    wxFont m_normalFont;
     wxFont m_boldFont;
 
     // Mouse state: the item pressed, where, and whether it was selected then.
