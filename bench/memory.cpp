@@ -48,7 +48,7 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 }
 
 void Measure(const XTexts& store) {
-    std::vector<std::string> ids, english;
+    PackedTexts ids, english;
     double copyMs = BestMs([&]() { CopyLanguage(store, 0, &ids, &english); });
     std::printf("%zu texts: copying the reference language %.1f ms\n", ids.size(), copyMs);
 
@@ -57,7 +57,7 @@ void Measure(const XTexts& store) {
     double readyMs = 1e300, readyCpuMs = 1e300;
     for (int run = 0; run < 3; run++) {
         BackgroundMemory background;
-        std::vector<std::string> idsCopy = ids, englishCopy = english;
+        PackedTexts idsCopy = ids, englishCopy = english;
         auto start = std::chrono::steady_clock::now();
         double cpuStart = ProcessCpuMs();
         background.Start(std::move(idsCopy), std::move(englishCopy));
@@ -72,7 +72,7 @@ void Measure(const XTexts& store) {
         readyMs, readyCpuMs);
 
     ProjectMemory memory(ids, english);
-    std::vector<std::string> french;
+    PackedTexts french;
     CopyLanguage(store, 1, &ids, &french);
     std::unordered_map<std::string, std::string> frenchById;
     for (size_t i = 0; i < ids.size(); i++)
@@ -86,7 +86,7 @@ void Measure(const XTexts& store) {
     for (size_t i = 0; i < ids.size(); i += std::max<size_t>(1, ids.size() / 1000)) {
         auto start = std::chrono::steady_clock::now();
         double cpuStart = ThreadCpuMs();
-        auto found = Suggest(memory, ids[i], english[i], translationOf);
+        auto found = Suggest(memory, std::string(ids[i]), std::string(english[i]), translationOf);
         cpuTimes.push_back(ThreadCpuMs() - cpuStart);
         times.push_back(MsSince(start));
         withSuggestions += found.empty() ? 0 : 1;

@@ -9,7 +9,7 @@ constexpr size_t kWordBits = 64;
 
 // One row of the table at a time, giving up as soon as a whole row is above
 // bound: every later row can only be as large.
-size_t BoundedTableDistance(const std::string& a, const std::string& b, size_t bound) {
+size_t BoundedTableDistance(std::string_view a, std::string_view b, size_t bound) {
     std::vector<size_t> row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); j++)
         row[j] = j;
@@ -40,7 +40,7 @@ DistanceFrom::DistanceFrom(const std::string& text)
                                                                             << (i % kWordBits);
 }
 
-size_t DistanceFrom::To(const std::string& other, size_t bound) const {
+size_t DistanceFrom::To(std::string_view other, size_t bound) const {
     size_t length = m_text.size();
     size_t lengthGap = length > other.size() ? length - other.size() : other.size() - length;
     if (lengthGap > bound)
@@ -96,6 +96,6 @@ size_t DistanceFrom::To(const std::string& other, size_t bound) const {
     return distance;
 }
 
-size_t PlainEditDistance(const std::string& a, const std::string& b) {
+size_t PlainEditDistance(std::string_view a, std::string_view b) {
     return BoundedTableDistance(a, b, a.size() + b.size());
 }

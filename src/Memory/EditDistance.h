@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The distance from one fixed text to many others, with a bit-parallel
@@ -19,7 +20,7 @@ public:
 
     // The distance to other, or any value above bound once it is sure to
     // exceed bound.
-    size_t To(const std::string& other, size_t bound) const;
+    size_t To(std::string_view other, size_t bound) const;
 
 private:
     std::string m_text;
@@ -30,4 +31,4 @@ private:
 };
 
 // The distance computed the plain way, with the whole table: the yardstick.
-size_t PlainEditDistance(const std::string& a, const std::string& b);
+size_t PlainEditDistance(std::string_view a, std::string_view b);

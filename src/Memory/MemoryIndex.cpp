@@ -15,7 +15,7 @@ struct PairCount {
 };
 
 // The byte pairs of text, each once with how often it occurs, in pair order.
-void PairsOf(const std::string& text, std::vector<uint32_t>& scratch, std::vector<PairCount>& out) {
+void PairsOf(std::string_view text, std::vector<uint32_t>& scratch, std::vector<PairCount>& out) {
     scratch.clear();
     out.clear();
     for (size_t i = 1; i < text.size(); i++)
@@ -49,14 +49,14 @@ int SimilarityScore(const std::string& a, const std::string& b) {
     return ScoreOf(PlainEditDistance(a, b), std::max(a.size(), b.size()));
 }
 
-MemoryIndex::MemoryIndex(std::vector<std::string> texts, const std::atomic<bool>* cancel)
+MemoryIndex::MemoryIndex(PackedTexts texts, const std::atomic<bool>* cancel)
     : m_texts(std::move(texts)), m_starts(kPairCount + 1, 0) {
     std::vector<uint32_t> scratch;
     std::vector<PairCount> pairs;
     // Two passes over the texts: how many texts hold each pair, then where.
     for (size_t t = 0; t < m_texts.size(); t++) {
         if (t % kCancelEvery == 0 && Cancelled(cancel)) {
-            m_texts.clear();
+            m_texts.Clear();
             return;
         }
         PairsOf(m_texts[t], scratch, pairs);
@@ -71,7 +71,7 @@ MemoryIndex::MemoryIndex(std::vector<std::string> texts, const std::atomic<bool>
     for (size_t t = 0; t < m_texts.size(); t++) {
         if (t % kCancelEvery == 0 && Cancelled(cancel)) {
             m_same.clear();  // before the texts it looks into
-            m_texts.clear();
+            m_texts.Clear();
             m_postings.clear();
             return;
         }
@@ -154,7 +154,7 @@ std::vector<MemoryMatch> MemoryIndex::Find(const std::string& text, size_t limit
     for (int bound = 100; bound >= kMinScore && bound >= worstKept(); bound--) {
         for (uint32_t next = starts[(size_t)bound]; next < starts[(size_t)bound - 1]; next++) {
             uint32_t t = byBound[next];
-            const std::string& other = m_texts[t];
+            std::string_view other = m_texts[t];
             if (other == text)
                 continue;  // found above
             int least = worstKept();

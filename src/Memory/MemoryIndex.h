@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "src/Memory/PackedTexts.h"
+
 constexpr int kMinScore = 70;
 
 struct MemoryMatch {
@@ -29,14 +31,14 @@ class MemoryIndex {
 public:
     // Indexes texts (their order is kept: ties go to the earlier text).
     // Returns early, leaving an index that finds nothing, when cancel is set.
-    explicit MemoryIndex(std::vector<std::string> texts, const std::atomic<bool>* cancel = nullptr);
+    explicit MemoryIndex(PackedTexts texts, const std::atomic<bool>* cancel = nullptr);
     // The index of identical texts looks into the index's own texts: a copy
     // or move would leave it looking into another's.
     MemoryIndex(const MemoryIndex&) = delete;
     MemoryIndex& operator=(const MemoryIndex&) = delete;
 
     size_t Size() const { return m_texts.size(); }
-    const std::string& Text(size_t index) const { return m_texts[index]; }
+    std::string_view Text(size_t index) const { return m_texts[index]; }
 
     // Up to limit texts like text, best first: the same text (score 100) in
     // index order, then the close ones by falling score, ties in index order.
@@ -50,7 +52,7 @@ private:
         uint32_t text;
         uint32_t count;  // how often the pair occurs in that text
     };
-    std::vector<std::string> m_texts;  // never changed once indexed
+    PackedTexts m_texts;  // never changed once indexed
     // The texts by their whole content, as views of m_texts: a second copy of
     // every text would cost as much memory again as the texts themselves.
     std::unordered_multimap<std::string_view, uint32_t> m_same;

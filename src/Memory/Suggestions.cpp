@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 
 #include "src/XTexts/TranslationCheck.h"
@@ -49,13 +50,20 @@ std::vector<TextSpan> DifferingTokens(const std::string& text, const std::string
     return differing;
 }
 
-void CopyLanguage(const XTexts& store, int language, std::vector<std::string>* ids,
-                  std::vector<std::string>* texts) {
-    ids->clear();
-    texts->clear();
+void CopyLanguage(const XTexts& store, int language, PackedTexts* ids, PackedTexts* texts) {
+    ids->Clear();
+    texts->Clear();
+    // Measured first, so that each list is one block from the start.
+    size_t idBytes = 0, textBytes = 0;
     for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next) {
-        ids->emplace_back(node->data.id.c_str());
-        texts->emplace_back(language >= 0 ? node->data.Text(language) : "");
+        idBytes += std::strlen(node->data.id.c_str());
+        textBytes += language >= 0 ? std::strlen(node->data.Text(language)) : 0;
+    }
+    ids->Reserve((size_t)store.m_entries.Count(), idBytes);
+    texts->Reserve((size_t)store.m_entries.Count(), textBytes);
+    for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next) {
+        ids->Add(node->data.id.c_str());
+        texts->Add(language >= 0 ? node->data.Text(language) : "");
     }
 }
 
@@ -64,7 +72,7 @@ std::vector<Suggestion> Suggest(const ProjectMemory& memory, const std::string& 
                                 const std::function<std::string(const std::string&)>& translationOf,
                                 size_t limit) {
     auto accept = [&](size_t index) {
-        return memory.ids[index] != id && !translationOf(memory.ids[index]).empty();
+        return memory.ids[index] != id && !translationOf(std::string(memory.ids[index])).empty();
     };
     std::vector<Suggestion> suggestions;
     for (const MemoryMatch& match : memory.index.Find(reference, limit, accept)) {
@@ -87,7 +95,7 @@ BackgroundMemory::~BackgroundMemory() {
     }
 }
 
-void BackgroundMemory::Start(std::vector<std::string> ids, std::vector<std::string> texts) {
+void BackgroundMemory::Start(PackedTexts ids, PackedTexts texts) {
     JoinFinished();
     for (auto& build : m_builds)
         build->cancel = true;

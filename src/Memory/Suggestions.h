@@ -39,17 +39,15 @@ struct Suggestion {
 // One language's texts of a project, indexed: what the suggestions are
 // searched in. Made from a copy, so it never reads the store again.
 struct ProjectMemory {
-    ProjectMemory(std::vector<std::string> ids, std::vector<std::string> texts,
-                  const std::atomic<bool>* cancel = nullptr)
+    ProjectMemory(PackedTexts ids, PackedTexts texts, const std::atomic<bool>* cancel = nullptr)
         : ids(std::move(ids)), index(std::move(texts), cancel) {}
-    std::vector<std::string> ids;  // per text of the index
+    PackedTexts ids;  // per text of the index
     MemoryIndex index;
 };
 
 // The identifiers and the translations in language of the store's texts, in
 // store order: what a ProjectMemory is made from.
-void CopyLanguage(const XTexts& store, int language, std::vector<std::string>* ids,
-                  std::vector<std::string>* texts);
+void CopyLanguage(const XTexts& store, int language, PackedTexts* ids, PackedTexts* texts);
 
 // Up to limit suggestions for the text id whose reference translation is
 // reference, best first. translationOf gives another text's translation in
@@ -73,7 +71,7 @@ public:
     BackgroundMemory& operator=(const BackgroundMemory&) = delete;
     ~BackgroundMemory();
 
-    void Start(std::vector<std::string> ids, std::vector<std::string> texts);
+    void Start(PackedTexts ids, PackedTexts texts);
     // The memory of the last Start, or null while it is being built.
     std::shared_ptr<const ProjectMemory> Ready() const;
 

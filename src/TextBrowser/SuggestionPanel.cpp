@@ -53,7 +53,7 @@ SuggestionPanel::SuggestionPanel(wxWindow* parent)
     ShowMessage(wxEmptyString);
 }
 
-void SuggestionPanel::BuildMemory(std::vector<std::string> ids, std::vector<std::string> texts,
+void SuggestionPanel::BuildMemory(PackedTexts ids, PackedTexts texts,
                                   std::function<void()> onReady) {
     m_onReady = std::move(onReady);
     m_memory.Start(std::move(ids), std::move(texts));

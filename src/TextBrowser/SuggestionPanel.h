@@ -21,8 +21,7 @@ public:
 
     // Starts building the memory of one language's texts; onReady is called
     // (on the window's thread) once it can be asked.
-    void BuildMemory(std::vector<std::string> ids, std::vector<std::string> texts,
-                     std::function<void()> onReady);
+    void BuildMemory(PackedTexts ids, PackedTexts texts, std::function<void()> onReady);
     // The memory of the last BuildMemory, or null while it is being built.
     std::shared_ptr<const ProjectMemory> Memory() const { return m_memory.Ready(); }
 

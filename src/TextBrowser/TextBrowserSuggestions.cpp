@@ -72,7 +72,7 @@ void TextBrowser::UpdateSuggestions() {
     int language = SelectedLanguage(m_editNotebook);
     int reference = ReferenceLanguage(language);
     if (reference != m_memoryLanguage || m_memoryStale) {
-        std::vector<std::string> ids, texts;
+        PackedTexts ids, texts;
         CopyLanguage(*m_store, reference, &ids, &texts);
         m_memoryLanguage = reference;
         m_memoryStale = false;

@@ -31,10 +31,10 @@ const FixtureText kProject[] = {
 };
 
 ProjectMemory FixtureMemory(std::map<std::string, std::string>* french) {
-    std::vector<std::string> ids, english;
+    PackedTexts ids, english;
     for (const FixtureText& text : kProject) {
-        ids.push_back(text.id);
-        english.push_back(text.english);
+        ids.Add(text.id);
+        english.Add(text.english);
         (*french)[text.id] = text.french;
     }
     return ProjectMemory(ids, english);
@@ -141,7 +141,10 @@ TEST(Suggestions, IndexFindsWhatComparingEveryTextFinds) {
             text += std::string(w ? " " : "") + words[random() % 9];
         texts.push_back(text);
     }
-    MemoryIndex index(texts);
+    PackedTexts packed;
+    for (const std::string& text : texts)
+        packed.Add(text);
+    MemoryIndex index(std::move(packed));
     for (size_t query = 0; query < 60; query++) {
         auto notSelf = [&](size_t t) { return t != query; };
         std::vector<MemoryMatch> expected;
@@ -163,28 +166,37 @@ TEST(Suggestions, IndexFindsWhatComparingEveryTextFinds) {
     }
 }
 
-// Identical texts are found through views of the index's own texts: short
-// ones (held inside the string) and long ones alike, after the texts it was
-// made from are gone.
+// Identical texts are found through views of the index's own texts, after
+// the list it was made from is gone: a list short enough to be held inside
+// its string object and a long one alike.
 TEST(Suggestions, IdenticalTextsAreFoundAfterTheSourceIsGone) {
-    const std::string shortText = "Go";
     const std::string longText(200, 'x');
-    std::unique_ptr<MemoryIndex> index;
-    {
-        std::vector<std::string> texts = {shortText, longText, "Other", shortText, longText};
-        index = std::make_unique<MemoryIndex>(std::move(texts));
-        texts.assign(5, std::string(300, '?'));  // the moved-from vector, reused
-    }
-    auto any = [](size_t) { return true; };
-    for (const std::string& text : {shortText, longText}) {
-        std::vector<MemoryMatch> found = index->Find(text, 5, any);
-        ASSERT_GE(found.size(), 2u) << text.size();
+    for (const std::string& text : {std::string("Go"), longText}) {
+        std::unique_ptr<MemoryIndex> index;
+        {
+            PackedTexts texts{text, "Hi", text};
+            index = std::make_unique<MemoryIndex>(std::move(texts));
+            texts.Clear();  // the moved-from list, reused
+            for (int i = 0; i < 3; i++)
+                texts.Add(std::string(300, '?'));
+        }
+        std::vector<MemoryMatch> found = index->Find(text, 5, [](size_t) { return true; });
+        ASSERT_EQ(found.size(), 2u) << text.size();
         EXPECT_EQ(found[0].score, 100);
         EXPECT_EQ(found[1].score, 100);
         EXPECT_EQ(index->Text(found[0].index), text);
         EXPECT_EQ(index->Text(found[1].index), text);
         EXPECT_NE(found[0].index, found[1].index);
     }
+}
+
+TEST(Suggestions, PackedTextsKeepEachTextInItsPlace) {
+    PackedTexts texts{"", "a", "", "bc"};
+    texts.Add("");
+    ASSERT_EQ(texts.size(), 5u);
+    const char* expected[] = {"", "a", "", "bc", ""};
+    for (size_t i = 0; i < texts.size(); i++)
+        EXPECT_EQ(texts[i], expected[i]) << i;
 }
 
 TEST(Suggestions, BackgroundMemoryIsReadyLaterAndTheLastStartWins) {
@@ -198,7 +210,9 @@ TEST(Suggestions, BackgroundMemoryIsReadyLaterAndTheLastStartWins) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::shared_ptr<const ProjectMemory> memory = background.Ready();
     ASSERT_NE(memory, nullptr);
-    EXPECT_EQ(memory->ids, (std::vector<std::string>{"C", "D"}));
+    ASSERT_EQ(memory->ids.size(), 2u);
+    EXPECT_EQ(memory->ids[0], "C");
+    EXPECT_EQ(memory->ids[1], "D");
     auto found = Suggest(*memory, "C", "Quit game", [](const std::string& id) { return id; });
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].id, "D");
