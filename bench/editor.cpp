@@ -268,7 +268,7 @@ void Run(int n, const std::string& root) {
     XTexts* store = nullptr;
     TextBrowser* browser = nullptr;
     Cost open = Measure(nullptr, [&] {
-        store = new XTexts(folder.c_str(), 1);
+        store = new XTexts(folder.c_str(), 1, true);
         browser = new TextBrowser(nullptr, "", ".", store);
         browser->SetSize(0, 0, 880, 700);
         browser->Show();

@@ -227,7 +227,7 @@ void Run(int n, const std::string& root) {
     for (const char* file : kLanguages)
         list.Add(file, file, "", "", -1, 0);
     SetProjectLanguages(list);
-    XTexts* store = new XTexts(folder.c_str(), 1);
+    XTexts* store = new XTexts(folder.c_str(), 1, true);
     std::string unboxed = WriteBoxes(*store);
     // Limits would refuse keys or ask before leaving a text: none here.
     for (auto* node = store->m_groups.Head(); node; node = node->next)

@@ -239,7 +239,7 @@ void MainWindow::LoadProject(const wxString& path) {
 bool MainWindow::OpenStore(const std::string& textFolder, int createDefaults,
                            bool groupProperties) {
     m_restoredOnOpen = false;
-    m_store = new XTexts(textFolder.c_str(), createDefaults);
+    m_store = new XTexts(textFolder.c_str(), createDefaults, true);
     m_store->m_enableGroupProperties = groupProperties ? 1 : 0;
     // A store that could not read everything would lose the rest on its next
     // save: it is not edited.

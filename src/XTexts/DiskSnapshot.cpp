@@ -130,7 +130,7 @@ void DiskSnapshot::NoteRead(const std::string& path, uint64_t hash, uint64_t byt
     m_read.push_back({path, hash, bytes});
 }
 
-void DiskSnapshot::Remember(const XTexts& store) {
+void DiskSnapshot::Remember(const XTexts& store, std::vector<std::vector<uint64_t>>* hashesAsRead) {
     m_languages = FolderFile();
     m_languages.kind = FolderFileKind::Languages;
     m_languages.texts.reserve((size_t)store.m_entries.Count());
@@ -139,13 +139,20 @@ void DiskSnapshot::Remember(const XTexts& store) {
     for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next)
         m_languages.texts.push_back({node->data.id.c_str(), node->data.groupID});
     int languages = GetLanguageCount();
-    m_hashes.assign((size_t)languages, {});
-    for (std::vector<uint64_t>& hashes : m_hashes)
-        hashes.reserve(m_languages.texts.size());
-    // One walk of the texts: each is fetched from memory once.
-    for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next) {
-        for (int lang = 0; lang < languages; lang++)
-            m_hashes[(size_t)lang].push_back(TextHash(node->data.Text(lang)));
+    bool asRead = hashesAsRead != nullptr && hashesAsRead->size() == (size_t)languages;
+    for (size_t lang = 0; asRead && lang < hashesAsRead->size(); lang++)
+        asRead = (*hashesAsRead)[lang].size() == m_languages.texts.size();
+    if (asRead) {
+        m_hashes = std::move(*hashesAsRead);
+    } else {
+        m_hashes.assign((size_t)languages, {});
+        for (std::vector<uint64_t>& hashes : m_hashes)
+            hashes.reserve(m_languages.texts.size());
+        // One walk of the texts: each is fetched from memory once.
+        for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next) {
+            for (int lang = 0; lang < languages; lang++)
+                m_hashes[(size_t)lang].push_back(TextHash(node->data.Text(lang)));
+        }
     }
     for (size_t i = 0; i < m_files.size(); i++) {
         FileStamp now = WrittenStamp(m_files[i].path);

@@ -63,8 +63,12 @@ public:
     // content hash, and so counts as changed at the next comparison. From
     // the first call on, every complete Load of the store remembers too; a
     // store that is never asked (the command-line tool) does not pay for it.
-    void Remember(const XTexts& store);
+    // hashesAsRead, when it holds one hash per text and language in store
+    // order (the load's own), is taken instead of hashing every text again.
+    void Remember(const XTexts& store, std::vector<std::vector<uint64_t>>* hashesAsRead = nullptr);
     bool IsWanted() const { return m_wanted; }
+    // Before the first load: it remembers too.
+    void Want() { m_wanted = true; }
     // After a complete save: the files hold the store's texts as they are now.
     void RememberSaved(const XTexts& store);
     // The content hash and size of a file the store has just read whole

@@ -111,7 +111,9 @@ std::string StoreFileName::FullPath() const {
     return path;
 }
 
-XTexts::XTexts(const char* textFolder, int createDefaults) {
+XTexts::XTexts(const char* textFolder, int createDefaults, bool watchDisk) {
+    if (watchDisk)
+        m_disk.Want();
     Open(textFolder, createDefaults);
 }
 
@@ -184,10 +186,13 @@ void XTexts::Load(int createDefaults) {
                 AppendDefaultGroups();
         }
     }
+    // Each translation is hashed for the snapshot while it is at hand: a
+    // second walk over every text of a large project would wait on memory.
+    std::vector<std::vector<uint64_t>> hashes;
     if (m_loadProblem.empty())
-        ReadTranslations();
+        ReadTranslations(m_disk.IsWanted() ? &hashes : nullptr);
     if (m_loadProblem.empty() && m_disk.IsWanted())
-        m_disk.Remember(*this);
+        m_disk.Remember(*this, &hashes);
     if (!m_loadProblem.empty()) {
         // Nothing of a refused project is kept: no part of it can be edited
         // or saved as if it were the whole.
@@ -240,8 +245,10 @@ void XTexts::ReadLanguagesFile(const std::string& path) {
     m_loadProblem = ReadLanguagesDb(path, db, lists);
 }
 
-void XTexts::ReadTranslations() {
+void XTexts::ReadTranslations(std::vector<std::vector<uint64_t>>* hashes) {
     RDb db;
+    if (hashes != nullptr)
+        hashes->assign((size_t)GetLanguageCount(), {});
     // A file written by the editor lists its keys in save order.
     std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*this);
     std::vector<const TextEntry*> order = SaveOrder(lists);
@@ -280,6 +287,8 @@ void XTexts::ReadTranslations() {
                 used[key] = true;
             entry.texts[(size_t)lang] =
                 UnescapeText(key == kNoKey ? "" : texts->Key(key).StringValue(""));
+            if (hashes != nullptr)
+                (*hashes)[(size_t)lang].push_back(TextHash(entry.texts[(size_t)lang].c_str()));
         }
         NoteStrayLines(path, lang, db, used);
     }

@@ -51,8 +51,9 @@ struct StoreFileName {
 
 class XTexts {
 public:
-    // Runs Open.
-    XTexts(const char* textFolder, int createDefaults);
+    // Runs Open. With watchDisk, every complete load remembers what it read
+    // (m_disk) from the first on, hashing each translation as it is read.
+    XTexts(const char* textFolder, int createDefaults, bool watchDisk = false);
     // CloseProjectLanguages, then drops every text and group.
     ~XTexts();
     XTexts(const XTexts&) = delete;
@@ -127,7 +128,8 @@ public:
 private:
     void AppendDefaultGroups();
     void ReadLanguagesFile(const std::string& path);
-    void ReadTranslations();
+    // hashes: when given, one hash per text and language, in store order.
+    void ReadTranslations(std::vector<std::vector<uint64_t>>* hashes);
     // The refusal of a file just read into db ("" when it yielded all it
     // holds); records a conversion notice.
     std::string CheckRead(const std::string& path, const RDb& db,

@@ -170,6 +170,39 @@ TEST_F(DiskMergeTest, ADeletionAgainstAnEditIsAskedAndKeptWholeWhenChosen) {
     }
 }
 
+// A store opened to watch the disk remembers at the load, with the hashes
+// taken as each translation was read: the same base as one remembered after.
+TEST_F(DiskMergeTest, ALoadThatWatchesTheDiskRemembersWhatAWalkWould) {
+    auto watching = std::make_unique<XTexts>(folder.c_str(), 0, true);
+    ASSERT_TRUE(watching->m_disk.IsRemembered());
+    auto walked = std::make_unique<XTexts>(folder.c_str(), 0);
+    ASSERT_FALSE(walked->m_disk.IsRemembered());
+    walked->m_disk.Remember(*walked);
+    const FolderFile& base = watching->m_disk.BaseLanguages();
+    ASSERT_EQ(base.texts.size(), walked->m_disk.BaseLanguages().texts.size());
+    ASSERT_GE(base.texts.size(), 2u);
+    for (int lang : {kEnglish, kFrench}) {
+        for (size_t i = 0; i < base.texts.size(); i++)
+            EXPECT_EQ(watching->m_disk.BaseHash(lang, i), walked->m_disk.BaseHash(lang, i))
+                << base.texts[i].id << " " << lang;
+    }
+    // Untranslated texts (empty in French) are among them.
+    EXPECT_EQ(watching->m_disk.BaseHash(kFrench, 0),
+              TextHash(Text(*watching, base.texts[0].id.c_str(), kFrench)));
+    // A reload remembers anew what it reads: here a text another writer changed.
+    Find(*walked, "TXT_QUIT")->texts[kFrench] = "Partir";
+    ASSERT_EQ(walked->Save(), 1);
+    watching->Open(folder.c_str(), 0);
+    const FolderFile& again = watching->m_disk.BaseLanguages();
+    size_t quit = 0;
+    while (quit < again.texts.size() && again.texts[quit].id != "TXT_QUIT")
+        quit++;
+    ASSERT_LT(quit, again.texts.size());
+    EXPECT_EQ(watching->m_disk.BaseHash(kFrench, quit), TextHash("Partir"));
+    walked.reset();
+    watching.reset();
+}
+
 // Remembered as read at open, or as written by a save (whose hashes come
 // from the save itself, not from reading the files back): either way a touch
 // is no change and a rewrite with other content is one.
