@@ -181,33 +181,29 @@ TEST_F(FitByHand, MovingThroughTextsBringsTheNoticeBarAtThePause) {
         EXPECT_TRUE(NoticeBarShown());
     });
     Screenshot("moved-off-the-warning");
-    Keys("Down, Down", [](wxUIActionSimulator& sim) {
-        sim.Char(WXK_DOWN);
-        sim.Char(WXK_DOWN);
-    });
-    Expect("back on the overflowing text: its warning, the bar never went", [&]() {
+    auto twice = [this](const char* name, int key) {
+        Keys(std::string(name) + " twice", [key](wxUIActionSimulator& sim) {
+            sim.Char(key);
+            sim.Char(key);
+        });
+    };
+    auto onTheOverflow = [this](bool barShown) {
         EXPECT_EQ(Selected(), "TXT_START");
         EXPECT_NE(browser->GetNotice().Find("more lines than"), wxNOT_FOUND);
-        EXPECT_TRUE(NoticeBarShown());
-    });
-    Keys("Down, Down", [](wxUIActionSimulator& sim) {
-        sim.Char(WXK_DOWN);
-        sim.Char(WXK_DOWN);
-    });
+        EXPECT_EQ(NoticeBarShown(), barShown);
+    };
+    twice("Down", WXK_DOWN);
+    Expect("back on the overflowing text: its warning, the bar never went",
+           [&]() { onTheOverflow(true); });
+    twice("Down", WXK_DOWN);
     script.Pause(2200);
     Expect("stopped on a text without warnings: the bar is gone", [&]() {
         EXPECT_EQ(Selected(), "MISC_NOTE");
         EXPECT_FALSE(NoticeBarShown());
     });
-    Keys("Up, Up", [](wxUIActionSimulator& sim) {
-        sim.Char(WXK_UP);
-        sim.Char(WXK_UP);
-    });
-    Expect("onto the overflowing text: the warning known, the bar waits", [&]() {
-        EXPECT_EQ(Selected(), "TXT_START");
-        EXPECT_NE(browser->GetNotice().Find("more lines than"), wxNOT_FOUND);
-        EXPECT_FALSE(NoticeBarShown());
-    });
+    twice("Up", WXK_UP);
+    Expect("onto the overflowing text: the warning known, the bar waits",
+           [&]() { onTheOverflow(false); });
     script.Pause(2200);
     Expect("stopped there: the bar shows it", [&]() { EXPECT_TRUE(NoticeBarShown()); });
     ClickButton(wxID_OK, 0);
