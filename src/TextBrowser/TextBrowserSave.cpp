@@ -21,8 +21,9 @@ bool TextBrowser::SaveStore(wxString* merged) {
         *merged = said;
     wxBusyCursor busy;
     RString failed;
-    if (m_store->Save(&failed)) {
-        m_store->m_disk.RememberSaved(*m_store);
+    std::vector<std::vector<uint64_t>> hashes;
+    if (m_store->Save(&failed, &hashes)) {
+        m_store->m_disk.RememberSaved(*m_store, &hashes);
         return SaveFitBoxes();
     }
     // Refused before any file was touched: the user can mend it (rename the

@@ -195,9 +195,10 @@ FileStamp DiskSnapshot::ReadStamp(const std::string& path) const {
     return FileStamp();
 }
 
-void DiskSnapshot::RememberSaved(const XTexts& store) {
+void DiskSnapshot::RememberSaved(const XTexts& store,
+                                 std::vector<std::vector<uint64_t>>* hashesAsSaved) {
     StampBeforeRead(m_folder);
-    Remember(store);
+    Remember(store, hashesAsSaved);
 }
 
 void DiskSnapshot::Rebase(const std::vector<ProjectFile>& files,

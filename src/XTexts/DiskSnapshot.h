@@ -70,7 +70,9 @@ public:
     // Before the first load: it remembers too.
     void Want() { m_wanted = true; }
     // After a complete save: the files hold the store's texts as they are now.
-    void RememberSaved(const XTexts& store);
+    // hashesAsRead as for Remember: here the save's own.
+    void RememberSaved(const XTexts& store,
+                       std::vector<std::vector<uint64_t>>* hashesAsSaved = nullptr);
     // The content hash and size of a file the store has just read whole
     // (see RDbReadReport): Remember takes that file's hash from the read
     // instead of reading the file a second time, as long as the file has not

@@ -43,9 +43,10 @@ uint32_t TranslationKey(RDbSection& texts, uint32_t hint, const char* id) {
 }
 
 // The keys of a language file in save order (FillLanguageKeys), told whether
-// the identifiers are distinct.
+// the identifiers are distinct. With distinct identifiers and hashes given,
+// the hash of each text in save order.
 std::vector<uint32_t> FillKeys(RDb& db, const std::vector<const TextEntry*>& order, int lang,
-                               bool distinctIds);
+                               bool distinctIds, std::vector<uint64_t>* hashes = nullptr);
 
 // A translation into its key, escaped as the files hold it.
 void SetText(RDbKey& key, const char* text) {
@@ -336,9 +337,11 @@ std::string XTexts::IdentifierRefusal() const {
     return "";
 }
 
-int XTexts::Save(RString* failed) {
+int XTexts::Save(RString* failed, std::vector<std::vector<uint64_t>>* hashes) {
     if (failed)
         *failed = "";
+    if (hashes != nullptr)
+        hashes->clear();
     m_saveRefusal = m_loadProblem.empty()
                         ? IdentifierRefusal()
                         : "The project's files could not all be read (" + m_loadProblem +
@@ -388,10 +391,22 @@ int XTexts::Save(RString* failed) {
     std::vector<uint32_t> keyOf;
     std::vector<uint32_t> places;  // made when first needed
     bool distinctIds = IdsAreDistinct(order);
+    // The disk watch remembers each text's hash: taken while the text is at
+    // hand, in store order (the first file is filled in save order).
+    bool hashing = hashes != nullptr && distinctIds;
+    if (hashing)
+        hashes->assign((size_t)GetLanguageCount(), {});
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
         if (lang == 0) {
-            keyOf = FillKeys(db, order, lang, distinctIds);
+            std::vector<uint64_t> bySave;
+            keyOf = FillKeys(db, order, lang, distinctIds, hashing ? &bySave : nullptr);
+            if (hashing) {
+                places = SavePlaces(m_entries, lists);
+                (*hashes)[0].reserve(places.size());
+                for (uint32_t place : places)
+                    (*hashes)[0].push_back(bySave[place]);
+            }
         } else if (RDbSection* texts = db.FindSection("Texts")) {
             if (!distinctIds) {
                 // Texts sharing an identifier share its key, and the value
@@ -404,9 +419,13 @@ int XTexts::Save(RString* failed) {
                 if (places.empty())
                     places = SavePlaces(m_entries, lists);
                 // entries holds the texts in the store's order, as places.
+                if (hashing)
+                    (*hashes)[(size_t)lang].reserve(entries.size());
                 for (size_t i = 0; i < entries.size(); i++) {
                     text_prefetch::Ahead(entries, i, lang);
                     SetText(texts->Key(keyOf[places[i]]), entries[i]->Text(lang));
+                    if (hashing)
+                        (*hashes)[(size_t)lang].push_back(TextHash(entries[i]->Text(lang)));
                 }
             }
         }
@@ -466,15 +485,19 @@ std::vector<uint32_t> FillLanguageKeys(RDb& db, const std::vector<const TextEntr
 namespace {
 
 std::vector<uint32_t> FillKeys(RDb& db, const std::vector<const TextEntry*>& order, int lang,
-                               bool distinctIds) {
+                               bool distinctIds, std::vector<uint64_t>* hashes) {
     db.Clear();
     std::vector<uint32_t> keyOf(order.size());
     if (!order.empty() && distinctIds) {
         // Every key is new: appended in order without a lookup.
         RDbSection& texts = db.FindOrAddSection("Texts");
         texts.ReserveKeys((uint32_t)order.size());
+        if (hashes != nullptr)
+            hashes->reserve(order.size());
         for (size_t j = 0; j < order.size(); j++) {
             text_prefetch::Ahead(order, j, lang);
+            if (hashes != nullptr)
+                hashes->push_back(TextHash(order[j]->Text(lang)));
             const char* text = EscapeText(order[j]->Text(lang));
             const char* id = order[j]->id.c_str();
             texts.AddKey(id, std::strlen(id), text, (uint32_t)std::strlen(text) + 1, RDB_STRING);

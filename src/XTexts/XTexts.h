@@ -72,8 +72,10 @@ public:
     // (the store itself is never changed). A save that would lose texts is
     // refused before any file is touched: 0, *failed empty, and SaveRefusal
     // says why (the last Load could not read every file, or an identifier
-    // cannot be held by the file form).
-    int Save(RString* failed = nullptr);
+    // cannot be held by the file form). hashes, when given, receives one
+    // hash per text and language in store order, taken while each text was
+    // written (left empty where the save cannot take them so).
+    int Save(RString* failed = nullptr, std::vector<std::vector<uint64_t>>* hashes = nullptr);
     // Why the last Save was refused before it wrote anything; "" otherwise.
     const char* SaveRefusal() const { return m_saveRefusal.c_str(); }
     // Appends a text with an empty identifier and one empty translation per

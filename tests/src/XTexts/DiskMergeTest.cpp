@@ -170,25 +170,29 @@ TEST_F(DiskMergeTest, ADeletionAgainstAnEditIsAskedAndKeptWholeWhenChosen) {
     }
 }
 
-// A store opened to watch the disk remembers at the load, with the hashes
-// taken as each translation was read: the same base as one remembered after.
-TEST_F(DiskMergeTest, ALoadThatWatchesTheDiskRemembersWhatAWalkWould) {
+// The hashes of every text, language by language, as two snapshots hold them.
+void ExpectSameBase(const DiskSnapshot& taken, const DiskSnapshot& walked) {
+    const FolderFile& base = taken.BaseLanguages();
+    ASSERT_EQ(base.texts.size(), walked.BaseLanguages().texts.size());
+    ASSERT_GE(base.texts.size(), 2u);
+    for (int lang : {kEnglish, kFrench}) {
+        for (size_t i = 0; i < base.texts.size(); i++)
+            EXPECT_EQ(taken.BaseHash(lang, i), walked.BaseHash(lang, i))
+                << base.texts[i].id << " " << lang;
+    }
+}
+
+// A store opened to watch the disk remembers at the load, and a save hands
+// the disk watch its texts' hashes, taken as each text was read or written:
+// the same base as a walk over the texts after the load.
+TEST_F(DiskMergeTest, HashesTakenWhileReadingOrSavingAreThoseOfAWalk) {
     auto watching = std::make_unique<XTexts>(folder.c_str(), 0, true);
     ASSERT_TRUE(watching->m_disk.IsRemembered());
     auto walked = std::make_unique<XTexts>(folder.c_str(), 0);
     ASSERT_FALSE(walked->m_disk.IsRemembered());
     walked->m_disk.Remember(*walked);
-    const FolderFile& base = watching->m_disk.BaseLanguages();
-    ASSERT_EQ(base.texts.size(), walked->m_disk.BaseLanguages().texts.size());
-    ASSERT_GE(base.texts.size(), 2u);
-    for (int lang : {kEnglish, kFrench}) {
-        for (size_t i = 0; i < base.texts.size(); i++)
-            EXPECT_EQ(watching->m_disk.BaseHash(lang, i), walked->m_disk.BaseHash(lang, i))
-                << base.texts[i].id << " " << lang;
-    }
-    // Untranslated texts (empty in French) are among them.
-    EXPECT_EQ(watching->m_disk.BaseHash(kFrench, 0),
-              TextHash(Text(*watching, base.texts[0].id.c_str(), kFrench)));
+    ExpectSameBase(watching->m_disk, walked->m_disk);  // texts untranslated in French among them
+
     // A reload remembers anew what it reads: here a text another writer changed.
     Find(*walked, "TXT_QUIT")->texts[kFrench] = "Partir";
     ASSERT_EQ(walked->Save(), 1);
@@ -199,6 +203,20 @@ TEST_F(DiskMergeTest, ALoadThatWatchesTheDiskRemembersWhatAWalkWould) {
         quit++;
     ASSERT_LT(quit, again.texts.size());
     EXPECT_EQ(watching->m_disk.BaseHash(kFrench, quit), TextHash("Partir"));
+
+    // Saved: a new text last in the store but not last in the files (its
+    // group comes first), an escaped line break and quote.
+    AddEntry(*watching, "TXT_NEW", 0);
+    Find(*watching, "TXT_NEW")->texts[kFrench] = "Nouveau \"jeu\"\nici";
+    Find(*watching, "TXT_START")->texts[kEnglish] = "Begin";
+    std::vector<std::vector<uint64_t>> hashes;
+    ASSERT_EQ(watching->Save(nullptr, &hashes), 1);
+    ASSERT_EQ(hashes.size(), 2u);
+    watching->m_disk.RememberSaved(*watching, &hashes);
+    auto reread = std::make_unique<XTexts>(folder.c_str(), 0);
+    reread->m_disk.Remember(*reread);
+    ExpectSameBase(watching->m_disk, reread->m_disk);
+    reread.reset();
     walked.reset();
     watching.reset();
 }
