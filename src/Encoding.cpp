@@ -38,6 +38,12 @@ void Cp1252ToUtf8(const char* bytes, std::string& out) {
     }
 }
 
+std::string Cp1252ToUtf8(const std::string& bytes) {
+    std::string out;
+    Cp1252ToUtf8(bytes.c_str(), out);
+    return out;
+}
+
 bool WxToCp1252(const wxString& text, std::string& out, uint32_t* badChar) {
     out.clear();
     out.reserve(text.length());

@@ -17,6 +17,8 @@ wxString Cp1252ToWx(const char* bytes);
 // The same text as UTF-8 bytes, into out (replaced): for controls that keep
 // their text in that form, without a wxString between.
 void Cp1252ToUtf8(const char* bytes, std::string& out);
+// The same, returned (the exchange files and word lists are UTF-8).
+std::string Cp1252ToUtf8(const std::string& bytes);
 
 // Control text to bytes. Returns false, leaving out empty, when a character
 // cannot be held; badChar (when given) then receives the first such character.

@@ -80,10 +80,6 @@ std::string AsciiLower(std::string text) {
     return text;
 }
 
-std::string Cp1252ToUtf8(const std::string& bytes) {
-    return std::string(Cp1252ToWx(bytes.c_str()).utf8_str());
-}
-
 bool Utf8ToCp1252(const std::string& utf8, std::string& out, std::string* why) {
     out.clear();
     if (utf8.empty())

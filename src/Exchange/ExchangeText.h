@@ -9,8 +9,6 @@
 
 class XTexts;
 
-// The store's bytes as UTF-8.
-std::string Cp1252ToUtf8(const std::string& bytes);
 // UTF-8 text as store bytes. False, with *why set, when the text is not valid
 // UTF-8 or holds a character Windows-1252 has no place for.
 bool Utf8ToCp1252(const std::string& utf8, std::string& out, std::string* why);

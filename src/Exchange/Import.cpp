@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "src/Encoding.h"
 #include "src/Exchange/ExchangeText.h"
 #include "src/XTexts/LengthRule.h"
 #include "src/XTexts/XTexts.h"

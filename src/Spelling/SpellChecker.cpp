@@ -6,6 +6,7 @@
 #include <hunspell/hunspell.hxx>
 
 #include "Common/String/Cp1252.h"
+#include "src/Encoding.h"
 #include "src/Exchange/ExchangeText.h"
 #include "src/XTexts/LanguageList.h"
 #include "src/XTexts/TranslationCheck.h"

@@ -4,7 +4,7 @@
 
 #include "Common/String/UnicodeDecode.h"
 #include "PC/File/FileIO.h"
-#include "src/Exchange/ExchangeText.h"
+#include "src/Encoding.h"
 #include "src/XTexts/ReadRefusal.h"
 #include "src/XTexts/WordListFile.h"
 

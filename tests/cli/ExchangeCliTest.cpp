@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "src/Encoding.h"
 #include "src/Exchange/ExchangeText.h"
 #include "src/XTexts/ProjectFiles.h"
 #include "src/XTexts/TranslationCheck.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "src/Encoding.h"
 #include "src/Exchange/CsvFormat.h"
 #include "src/Exchange/Exchange.h"
 #include "src/Exchange/ExchangeText.h"
