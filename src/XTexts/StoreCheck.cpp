@@ -93,11 +93,11 @@ std::vector<StoreProblem> CheckStore(const XTexts& store) {
 }
 
 bool BreaksHeader(const TextEntry& entry, int languageCount) {
-    if (!HeaderIdentifierProblem(entry.id.c_str()).empty())
+    if (!IsHeaderIdentifier(entry.id.c_str()))
         return true;
     for (int lang = 0; lang < languageCount; lang++) {
         const char* text = entry.Text(lang);
-        if (MayBreakHeader(text) && !HeaderProblems(text).empty())
+        if (MayBreakHeader(text) && HasHeaderProblem(text))
             return true;
     }
     return false;
