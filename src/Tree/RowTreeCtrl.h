@@ -247,9 +247,7 @@ private:
     void SendItemMenu();
     void ShowToolTipFor(uint32_t index);
 
-    // Painting. What every row of one paint shares is looked up once: the
-    // window's font, when not set by the program, is asked of the toolkit's
-    // theme on every GetFont.
+    // Painting. What every row of one paint shares is looked up once.
     struct PaintStyle {
         wxFont font;
         wxColour text;
@@ -296,9 +294,6 @@ private:
     int m_rowHeight = 18;
     unsigned int m_indent = 15;
     int m_imageWidth = 0;
-    // The window's font, asked once: asking the theme for it costs more than
-    // measuring a label, and hit tests and paints need it for every row.
-    wxFont m_normalFont;
     wxFont m_boldFont;
 
     // Mouse state: the item pressed, where, and whether it was selected then.

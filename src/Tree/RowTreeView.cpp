@@ -38,8 +38,9 @@ bool RowTreeCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX));
     SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT));
     m_renameTimer.SetOwner(this);
-    // Without a font of its own, every device context made on the window asks
-    // the theme for the default one, a noticeable part of a click's hit test.
+    // Without a font of its own, every GetFont (and every device context made
+    // on the window) asks the theme for the default one: a noticeable part of
+    // a click's hit tests and of every paint.
     wxTreeCtrlBase::SetFont(GetFont());
     MeasureRowHeight();
 
@@ -100,7 +101,6 @@ void RowTreeCtrl::OnSysColourChanged(wxSysColourChangedEvent& event) {
 // image or a button.
 void RowTreeCtrl::MeasureRowHeight() {
     wxFont font = GetFont();
-    m_normalFont = font;
     m_boldFont = font;
     m_boldFont.SetWeight(wxFONTWEIGHT_BOLD);
     wxClientDC dc(this);
@@ -140,7 +140,7 @@ void RowTreeCtrl::RebuildRows() const {
     m_extent = 0;
     if (m_root != kNone) {
         wxClientDC dc(const_cast<RowTreeCtrl*>(this));
-        dc.SetFont(m_normalFont);
+        dc.SetFont(GetFont());
         int depth = 0;
         int labelOffset =
             kMargin + (int)m_indent + (m_imageWidth > 0 ? m_imageWidth + kImageGap : 0);
@@ -206,7 +206,7 @@ int RowTreeCtrl::EstimatedWidth(uint32_t index) const {
     if (m_nodes[index].width >= 0)
         return m_nodes[index].width;
     wxClientDC dc(const_cast<RowTreeCtrl*>(this));
-    dc.SetFont(m_normalFont);
+    dc.SetFont(GetFont());
     return EstimatedWidth(index, dc);
 }
 
@@ -225,7 +225,7 @@ int RowTreeCtrl::EstimatedWidth(uint32_t index, wxDC& dc) const {
     if (width < 0)
         dc.GetTextExtent(LabelOf(node), &width, nullptr);
     if (bold)
-        dc.SetFont(m_normalFont);
+        dc.SetFont(GetFont());
     node.width = static_cast<int16_t>(std::min(width, 32767));
     return node.width;
 }
@@ -236,7 +236,7 @@ int RowTreeCtrl::LabelWidth(uint32_t index) const {
     if (font != m_fonts.end())
         dc.SetFont(font->second);
     else
-        dc.SetFont((m_nodes[index].flags & kBold) != 0 ? m_boldFont : m_normalFont);
+        dc.SetFont((m_nodes[index].flags & kBold) != 0 ? m_boldFont : GetFont());
     int width = 0;
     dc.GetTextExtent(LabelOf(m_nodes[index]), &width, nullptr);
     return width;
@@ -436,7 +436,7 @@ void RowTreeCtrl::OnPaint(wxPaintEvent& WXUNUSED(event)) {
     long last = m_firstRow + std::max(0, damaged.GetBottom() - kTopMargin) / m_rowHeight;
     last = std::min(last, (long)m_rows.size() - 1);
     PaintStyle style;
-    style.font = m_normalFont;
+    style.font = GetFont();
     style.text = GetForegroundColour();
     style.lines = wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT), 1, wxPENSTYLE_DOT);
     style.width = GetClientSize().x;
