@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "PC/Process/LargeHeapPages.h"
+#include "bench/NoticeBarPause.h"
 #include "bench/SettleWindows.h"
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/TextBrowser/TextBrowser.h"
@@ -94,27 +95,15 @@ Cost MeasureAlone(wxWindow* window, wxWindow* aside, const std::function<void()>
 // layout is not counted against the yardstick measured next, and what the
 // change cost is printed on its own line (no key waits for it).
 void NoticeAtPause(TextBrowser* browser, const char* after, int n) {
-    bool wanted = !browser->GetNotice().empty();
-    double changeCpu = -1;
-    auto start = std::chrono::steady_clock::now();
-    while (browser->GetNoticeBar()->IsShown() != wanted &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
-        double before = CpuSeconds();
-        wxYield();
-        if (browser->GetNoticeBar()->IsShown() == wanted) {
-            Settle(browser);
-            changeCpu = CpuSeconds() - before;
-        }
-        wxMilliSleep(1);
-    }
+    NoticeBarChange change = WaitForNoticeBar(browser);
     Settle(browser);
-    if (changeCpu < 0)
+    if (!change.changed)
         std::printf("notice bar at the pause after %-24s %7d | unchanged\n", after, n);
     else
         std::printf(
             "notice bar at the pause after %-24s %7d | came or went: %.1f ms of this "
             "process\n",
-            after, n, changeCpu * 1e3);
+            after, n, change.cpuMs);
     std::fflush(stdout);
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/NoticeBarPause.h"
 #include "bench/SettleWindows.h"
 #include "src/TextBrowser/FitBar.h"
 #include "src/TextBrowser/FitPreview.h"
@@ -86,21 +87,10 @@ struct Timing {
 // After the last key the bar follows the notice at the pause in typing: how
 // long until it did, and what its layout cost.
 void MeasurePause(TextBrowser* browser, Timing& timing) {
-    bool wanted = !browser->GetNotice().empty();
-    auto start = std::chrono::steady_clock::now();
-    while (browser->GetNoticeBar()->IsShown() != wanted &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
-        auto before = std::chrono::steady_clock::now();
-        wxYield();
-        if (browser->GetNoticeBar()->IsShown() == wanted) {
-            Settle(browser);
-            timing.pauseLayout =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
-                    .count();
-            timing.pauseWait = std::chrono::duration<double, std::milli>(before - start).count();
-            return;
-        }
-        wxMilliSleep(1);
+    NoticeBarChange change = WaitForNoticeBar(browser);
+    if (change.changed) {
+        timing.pauseWait = change.waitMs;
+        timing.pauseLayout = change.wallMs;
     }
 }
 
