@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "src/XTexts/TextPrefetch.h"
+
 std::vector<const TextEntry*> SaveOrder(const std::vector<std::vector<const TextEntry*>>& lists) {
     std::vector<const TextEntry*> order;
     for (auto list = lists.rbegin(); list != lists.rend(); ++list)
@@ -41,6 +43,7 @@ bool IdsAreDistinct(const std::vector<const TextEntry*>& order) {
     seen.Reserve((uint32_t)order.size());
     auto idAt = [&order](uint32_t at) { return order[at]->id.c_str(); };
     for (size_t j = 0; j < order.size(); j++) {
+        text_prefetch::IdAhead(order, j);
         const char* id = order[j]->id.c_str();
         if (seen.FindOrAdd(id, std::strlen(id), (uint32_t)j, idAt) >= 0)
             return false;
@@ -59,6 +62,7 @@ std::vector<uint32_t> KeysInSaveOrder(RDbSection& texts,
     std::vector<uint32_t> keyOf(order.size(), kNoKey);
     uint32_t k = 0;
     for (size_t j = 0; j < order.size() && k < texts.KeyCount(); j++) {
+        text_prefetch::IdAhead(order, j);
         if (std::strcmp(texts.Key(k).Name(), order[j]->id.c_str()) == 0)
             keyOf[j] = k++;
     }

@@ -30,4 +30,14 @@ inline void Ahead(const std::vector<const TextEntry*>& texts, size_t i, int lang
     }
 }
 
+// The same for a walk that reads only the identifiers: the entry 8 texts
+// ahead, the identifier's characters 4 ahead.
+inline void IdAhead(const std::vector<const TextEntry*>& texts, size_t i) {
+    const size_t count = texts.size();
+    if (i + 8 < count)
+        PrefetchForRead(texts[i + 8]);
+    if (i + 4 < count)
+        PrefetchForRead(texts[i + 4]->id.c_str());
+}
+
 }  // namespace text_prefetch
