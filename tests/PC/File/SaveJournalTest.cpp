@@ -228,4 +228,23 @@ TEST(ContentHash, PiecesOfAnySizeGiveTheHashOfTheWhole) {
     EXPECT_NE(changed.Value(), whole.Value());
 }
 
+// A journal left by an earlier run is checked against the hashes it holds:
+// the hash of given bytes never changes, on any machine.
+TEST(ContentHash, KnownBytesKeepTheirHash) {
+    const std::pair<size_t, uint64_t> known[] = {
+        {0, 0x9CA066F1A4AB2EEAull},    {1, 0xA037F25A18003575ull}, {7, 0x628B7CAA4D71E2B7ull},
+        {8, 0xE223126B60D96C3Dull},    {9, 0x4DDAB51E9B6C7247ull}, {23, 0x6257EB07CCC232D2ull},
+        {1000, 0x3159116E0036668Dull},
+    };
+    for (const auto& [length, hash] : known) {
+        std::string bytes;
+        for (size_t i = 0; i < length; i++)
+            bytes += (char)(i * 37 + i / 7);
+        ContentHash content;
+        content.Add(bytes.data(), bytes.size());
+        EXPECT_EQ(content.Value(), hash) << length;
+        EXPECT_EQ(content.Length(), length);
+    }
+}
+
 }  // namespace
