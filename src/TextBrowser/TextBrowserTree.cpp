@@ -20,6 +20,11 @@ namespace {
 // editable, and are never dropped from the store by being hidden.
 const char* const kNoGroupLabel = "(no group)";
 
+// A label's bytes in the tree, for reserving them ahead of a fill: an
+// identifier of about twenty characters and its length. Longer ones only make
+// the labels' block grow once or twice more.
+constexpr size_t kUsualLabelBytes = 24;
+
 wxTreeItemId AddGroupItem(XTreeCtrl* tree, const wxTreeItemId& root, const wxString& label,
                           int16_t group) {
     wxTreeItemId item = tree->AppendItem(root, label);
@@ -47,6 +52,10 @@ wxTreeItemId TextBrowser::FillTree(XTreeCtrl* tree, const char* filter) {
     browser->m_moveToMenu = new wxMenu();
 
     tree->DeleteAllItems();
+    // The root, the groups, a group for texts without one and every text,
+    // with room for identifiers of a usual length.
+    size_t items = (size_t)store->m_groups.Count() + (size_t)store->m_entries.Count() + 2;
+    tree->ReserveItems(items, items * kUsualLabelBytes);
     wxTreeItemId root = tree->AddRoot("Texts");
     tree->SetRootItem(root);
     tree->SetItemImage(root, tree->m_closedImage, wxTreeItemIcon_Normal);

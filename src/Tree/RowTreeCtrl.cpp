@@ -116,6 +116,11 @@ void RowTreeCtrl::StoreLabel(Node& node, const wxString& text) {
     StoreLabelUtf8(node, utf8.data(), utf8.length());
 }
 
+void RowTreeCtrl::ReserveItems(size_t items, size_t labelBytes) {
+    m_nodes.reserve(items);
+    m_labelBytes.reserve(labelBytes);
+}
+
 void RowTreeCtrl::StoreLabelUtf8(Node& node, const char* bytes, size_t length) {
     char prefix[10];
     size_t prefixSize = EncodeLabelLength(length, prefix);

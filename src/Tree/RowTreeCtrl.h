@@ -116,6 +116,10 @@ public:
     // straight into it, without a wxString between.
     wxTreeItemId AppendItemUtf8(const wxTreeItemId& parent, const char* label, size_t length,
                                 int image = -1, int selImage = -1, wxTreeItemData* data = nullptr);
+    // Room for a fill of items items whose UTF-8 labels take about
+    // labelBytes bytes: the records then grow in place, instead of doubling
+    // into fresh memory and copying what they hold at each step.
+    void ReserveItems(size_t items, size_t labelBytes);
 
     // Scrolling. The vertical unit is a row, the horizontal one a pixel.
     void Scroll(int x, int y);
