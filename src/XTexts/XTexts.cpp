@@ -274,6 +274,8 @@ void XTexts::ReadTranslations(std::vector<std::vector<uint64_t>>* hashes) {
             keyOf = KeysInSaveOrder(*texts, order);
         // Which keys a text was read from: the others are said to be stray.
         std::vector<bool> used(texts != nullptr ? texts->KeyCount() : 0, false);
+        if (hashes != nullptr)
+            (*hashes)[(size_t)lang].reserve(places.size());
         size_t i = 0;
         for (auto* node = m_entries.Head(); node; node = node->next, i++) {
             if (!keyOf.empty())
