@@ -1,7 +1,10 @@
 #include "Common/String/RString.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "Common/String/TextChunks.h"
 
 const char* const kRStringSource = "Common/String/RString";
 
@@ -29,9 +32,13 @@ char LowerByte(char c) {
 // Blocks
 
 void RString::Release() {
-    std::free(buf);
+    if (inChunk)
+        ReleaseChunkText(buf, (size_t)size);
+    else
+        std::free(buf);
     buf = nullptr;
     size = 0;
+    inChunk = false;
 }
 
 bool RString::NewBlock(int bytes) {
@@ -62,7 +69,16 @@ void RString::Resize(int nChars) {
     if (nChars < 0)
         nChars = 0;
     int newSize = size == 0 ? nChars + 1 : (nChars == 0 ? 1 : nChars + 16);
-    char* grown = static_cast<char*>(std::realloc(buf, (size_t)newSize));
+    char* grown;
+    if (inChunk) {
+        // A block of a chunk cannot grow in place: the text moves to the heap.
+        grown = static_cast<char*>(std::malloc((size_t)newSize));
+        if (grown != nullptr)
+            std::memcpy(grown, buf, (size_t)(size < newSize ? size : newSize));
+        Release();
+    } else {
+        grown = static_cast<char*>(std::realloc(buf, (size_t)newSize));
+    }
     if (grown == nullptr)
         Release();
     else
@@ -86,9 +102,10 @@ RString::RString(const RString& str) {
         R_MEMCOPY(kRStringSource, buf, str.Data(), (size_t)nChars + 1);
 }
 
-RString::RString(RString&& str) noexcept : buf(str.buf), size(str.size) {
+RString::RString(RString&& str) noexcept : buf(str.buf), size(str.size), inChunk(str.inChunk) {
     str.buf = nullptr;
     str.size = 0;
+    str.inChunk = false;
 }
 
 RString::RString(int nChars, bool zeroFill) {
@@ -159,8 +176,10 @@ RString& RString::operator=(RString&& str) noexcept {
         Release();
         buf = str.buf;
         size = str.size;
+        inChunk = str.inChunk;
         str.buf = nullptr;
         str.size = 0;
+        str.inChunk = false;
     }
     return *this;
 }
@@ -215,6 +234,24 @@ void RString::FormatArgs(const char* fmt, va_list args) {
         return;
     size = newSize;
     R_CHECK(kRStringSource, Length()<Size(), "buffer string overrun");
+}
+
+void RString::AssignInChunk(TextChunks& chunks, const char* text, size_t length) {
+    if (!R_CHECK(kRStringSource, length<(size_t)INT32_MAX, "text of %zu bytes", length))
+        return;
+    // The new block is filled before the old one goes: text may lie in it.
+    char* block = chunks.Take(length + 1);
+    bool fromChunk = block != nullptr;
+    if (!fromChunk)
+        block = static_cast<char*>(std::malloc(length + 1));
+    if (!R_CHECK(kRStringSource, block!=NULL))
+        return;
+    std::memcpy(block, text, length);
+    block[length] = 0;
+    Release();
+    buf = block;
+    size = (int)length + 1;
+    inChunk = fromChunk;
 }
 
 void RString::SetMid(const char* src, int pos, int len) {

@@ -38,6 +38,8 @@ inline bool RPointsInto(const void* p, const void* block, size_t n) {
 }
 
 // ---------------------------------------------------------------------------
+class TextChunks;
+
 class RString {
 public:
     RString() = default;
@@ -68,6 +70,10 @@ public:
     void FormatArgs(const char* fmt, va_list args);
     // len bytes of src from pos; reads stop at the end of src.
     void SetMid(const char* src, int pos, int len);
+    // length bytes of text and a terminator, in a block of chunks (in one of
+    // the heap when the text is too long for a chunk): for the many texts
+    // of a project being read. Growing later moves the text to the heap.
+    void AssignInChunk(TextChunks& chunks, const char* text, size_t length);
 
     void ToUpper();
     void ToLower();
@@ -98,7 +104,9 @@ private:
 
     char* buf = nullptr;
     int size = 0;
+    bool inChunk = false;  // buf lies in a chunk of TextChunks, not on the heap
 };
+static_assert(sizeof(void*) != 8 || sizeof(RString) == 16, "a string grew past its two words");
 
 // ---------------------------------------------------------------------------
 // FastString: text held inline in _n bytes, at most _n - 1 characters. An

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <unordered_set>
 
 #include "Common/File/RDb.h"
 #include "Common/String/RFileName.h"
+#include "Common/String/TextChunks.h"
 #include "src/XTexts/EscapeText.h"
 #include "src/XTexts/GroupedTexts.h"
 #include "src/XTexts/HealFolder.h"
@@ -87,12 +89,13 @@ public:
         TextEntry* entry = store.AddText();
         if (!entry)
             return;
-        entry->id = id;
+        entry->id.AssignInChunk(ids, id, std::strlen(id));
         entry->groupID = group;
     }
 
 private:
     XTexts& store;
+    TextChunks ids;
 };
 
 }  // namespace
@@ -255,6 +258,9 @@ void XTexts::ReadTranslations(std::vector<std::vector<uint64_t>>* hashes) {
     std::vector<const TextEntry*> order = SaveOrder(lists);
     std::vector<uint32_t> places = SavePlaces(m_entries, lists);
     bool distinctIds = IdsAreDistinct(order);
+    // The translations lie one after another, language by language, in
+    // chunks of their own instead of a heap block each.
+    TextChunks chunks;
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
         std::string path = m_fileName.FullPath() + ".ini";
@@ -288,10 +294,11 @@ void XTexts::ReadTranslations(std::vector<std::vector<uint64_t>>* hashes) {
                 key = TranslationKey(*texts, places[i], entry.id.c_str());
             if (key != kNoKey)
                 used[key] = true;
-            entry.texts[(size_t)lang] =
-                UnescapeText(key == kNoKey ? "" : texts->Key(key).StringValue(""));
+            const char* text = UnescapeText(key == kNoKey ? "" : texts->Key(key).StringValue(""));
+            size_t length = std::strlen(text);
+            entry.texts[(size_t)lang].AssignInChunk(chunks, text, length);
             if (hashes != nullptr)
-                (*hashes)[(size_t)lang].push_back(TextHash(entry.texts[(size_t)lang].c_str()));
+                (*hashes)[(size_t)lang].push_back(TextHash(std::string_view(text, length)));
         }
         NoteStrayLines(path, lang, db, used);
     }
