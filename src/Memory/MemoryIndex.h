@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "src/Memory/PackedTexts.h"
+#include "Common/String/PackedTexts.h"
 
 constexpr int kMinScore = 70;
 

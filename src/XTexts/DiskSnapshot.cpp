@@ -15,6 +15,10 @@
 
 namespace {
 
+// Room reserved per identifier in the packed copy: longer ones only make its
+// block grow once or twice more.
+constexpr size_t kUsualIdBytes = 24;
+
 // path's stamp now, hashed with hash when the file has the size (and, unless
 // inode is 0, the serial number) of the content hash was taken from.
 FileStamp StampWithKnownHash(const std::string& path, uint64_t size, uint64_t hash,
@@ -131,23 +135,30 @@ void DiskSnapshot::NoteRead(const std::string& path, uint64_t hash, uint64_t byt
 }
 
 void DiskSnapshot::Remember(const XTexts& store, std::vector<std::vector<uint64_t>>* hashesAsRead) {
-    m_languages = FolderFile();
-    m_languages.kind = FolderFileKind::Languages;
-    m_languages.texts.reserve((size_t)store.m_entries.Count());
+    size_t count = (size_t)store.m_entries.Count();
+    m_baseGroups.clear();
     for (auto* node = store.m_groups.Head(); node != nullptr; node = node->next)
-        m_languages.groups.push_back({node->data.name.c_str(), node->data.min, node->data.max});
-    for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next)
-        m_languages.texts.push_back({node->data.id.c_str(), node->data.groupID});
+        m_baseGroups.push_back({node->data.name.c_str(), node->data.min, node->data.max});
+    m_baseIds.Clear();
+    m_baseIds.Reserve(count, count * kUsualIdBytes);
+    m_baseGroupOf.clear();
+    m_baseGroupOf.reserve(count);
+    for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next) {
+        m_baseIds.Add(node->data.id.c_str());
+        m_baseGroupOf.push_back(node->data.groupID);
+    }
+    m_languages = FolderFile();
+    m_languagesMade = false;
     int languages = GetLanguageCount();
     bool asRead = hashesAsRead != nullptr && hashesAsRead->size() == (size_t)languages;
     for (size_t lang = 0; asRead && lang < hashesAsRead->size(); lang++)
-        asRead = (*hashesAsRead)[lang].size() == m_languages.texts.size();
+        asRead = (*hashesAsRead)[lang].size() == count;
     if (asRead) {
         m_hashes = std::move(*hashesAsRead);
     } else {
         m_hashes.assign((size_t)languages, {});
         for (std::vector<uint64_t>& hashes : m_hashes)
-            hashes.reserve(m_languages.texts.size());
+            hashes.reserve(count);
         // One walk of the texts: each is fetched from memory once.
         for (auto* node = store.m_entries.Head(); node != nullptr; node = node->next) {
             for (int lang = 0; lang < languages; lang++)
@@ -169,6 +180,19 @@ void DiskSnapshot::Remember(const XTexts& store, std::vector<std::vector<uint64_
     m_read.clear();
     m_remembered = true;
     m_wanted = true;
+}
+
+const FolderFile& DiskSnapshot::BaseLanguages() const {
+    if (!m_languagesMade) {
+        m_languages = FolderFile();
+        m_languages.kind = FolderFileKind::Languages;
+        m_languages.groups = m_baseGroups;
+        m_languages.texts.reserve(m_baseIds.size());
+        for (size_t i = 0; i < m_baseIds.size(); i++)
+            m_languages.texts.push_back({std::string(m_baseIds[i]), m_baseGroupOf[i]});
+        m_languagesMade = true;
+    }
+    return m_languages;
 }
 
 void DiskSnapshot::NoteWritten(const std::vector<WrittenFile>& files) {
@@ -205,9 +229,9 @@ void DiskSnapshot::Rebase(const std::vector<ProjectFile>& files,
                           const std::vector<FileStamp>& stamps, const FolderFile& languages,
                           const std::vector<const FolderFile*>& translations) {
     // The old base's hashes by identifier, for the files that were not read.
-    std::unordered_map<std::string, size_t> oldIndex;
-    for (size_t i = 0; i < m_languages.texts.size(); i++)
-        oldIndex.emplace(m_languages.texts[i].id, i);
+    std::unordered_map<std::string_view, size_t> oldIndex;
+    for (size_t i = 0; i < m_baseIds.size(); i++)
+        oldIndex.emplace(m_baseIds[i], i);
     std::vector<std::vector<uint64_t>> hashes(m_hashes.size());
     uint64_t emptyHash = TextHash("");
     for (size_t lang = 0; lang < m_hashes.size(); lang++) {
@@ -232,7 +256,15 @@ void DiskSnapshot::Rebase(const std::vector<ProjectFile>& files,
         }
     }
     m_hashes = std::move(hashes);
+    m_baseGroups = languages.groups;
+    m_baseIds.Clear();
+    m_baseGroupOf.clear();
+    for (const TextRecord& text : languages.texts) {
+        m_baseIds.Add(text.id);
+        m_baseGroupOf.push_back(text.group);
+    }
     m_languages = languages;
+    m_languagesMade = true;
     for (size_t i = 0; i < files.size(); i++) {
         for (size_t j = 0; j < m_files.size(); j++) {
             if (m_files[j].path == files[i].path)

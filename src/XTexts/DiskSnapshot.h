@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Common/String/PackedTexts.h"
 #include "PC/File/FileIO.h"
 #include "src/XTexts/FolderFile.h"
 
@@ -97,7 +98,9 @@ public:
     // Whether any file's stamp moved since it was remembered (cheap: no read).
     bool AnyStampMoved() const;
 
-    const FolderFile& BaseLanguages() const { return m_languages; }
+    // Groups and identifiers as last read or written. Made from the compact
+    // copy when first asked after that (a merge asks; most sessions never do).
+    const FolderFile& BaseLanguages() const;
     // The remembered hash of text index (into BaseLanguages().texts) in lang.
     uint64_t BaseHash(int lang, size_t text) const;
 
@@ -119,8 +122,15 @@ private:
     std::vector<ReadContent> m_read;  // since StampBeforeRead
     std::vector<ProjectFile> m_files;
     std::vector<FileStamp> m_stamps;  // parallel to m_files
-    FolderFile m_languages;           // groups and identifiers as read
-    // Per language, one hash per text of m_languages.texts.
+    // Groups and identifiers as read: the identifiers packed in one block,
+    // since the snapshot is taken at every load and save of 100,000 texts
+    // and more, and one string each would be as many allocations.
+    std::vector<GroupRecord> m_baseGroups;
+    PackedTexts m_baseIds;
+    std::vector<int32_t> m_baseGroupOf;  // parallel to m_baseIds
+    mutable FolderFile m_languages;      // BaseLanguages', once made
+    mutable bool m_languagesMade = false;
+    // Per language, one hash per text of m_baseIds.
     std::vector<std::vector<uint64_t>> m_hashes;
     bool m_remembered = false;
     bool m_wanted = false;
