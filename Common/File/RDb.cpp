@@ -78,6 +78,16 @@ void RDbKey::FreeValue() {
 }
 
 void RDbKey::SetData(const void* i_data, uint32_t nBytes, uint8_t code) {
+    // The new value may lie in the old one or in its text form, both freed
+    // below: it is copied first.
+    bool inValue = RPointsInto(i_data, m_value, (size_t)size + 1);
+    bool inText =
+        valueText != nullptr && RPointsInto(i_data, valueText, std::strlen(valueText) + 1);
+    if (inValue || inText) {
+        std::string copy(static_cast<const char*>(i_data), nBytes);
+        SetData(copy.data(), nBytes, code);
+        return;
+    }
     FreeValue();
     type = code;
     if (nBytes == 0)

@@ -56,6 +56,27 @@ TEST(RDbModel, SettingAnExistingKeyReplacesValueAndTypeInPlace) {
     EXPECT_EQ("rev 1 [S] Num,35=five Other,13=1", Dump(db));
 }
 
+// A value replaced by one of another length or type reads back whole each
+// time, also when the new value is the old one's own text form.
+TEST(RDbModel, ReplacedValuesOfAnyLengthReadBackWhole) {
+    RDb db;
+    db.SetString("k", "first value", "S");
+    RDbKey& key = db.FindSection("S")->Key(0);
+    for (size_t length : {40u, 30u, 47u, 48u, 100u, 1u, 0u, 15u, 16u, 17u, 300u}) {
+        std::string text(length, 'x');
+        for (size_t i = 0; i < length; i++)
+            text[i] = (char)('a' + (i * 7 + length) % 26);
+        db.SetString("k", text.c_str(), "S");
+        EXPECT_EQ(text, db.GetString("k", "S", "?")) << length;
+        EXPECT_EQ(text, key.StringValue("?")) << length;
+        db.SetS32("k", (int32_t)length * 1000, "S");
+        EXPECT_EQ((int32_t)length * 1000, db.GetS32("k", "S", -1)) << length;
+        EXPECT_EQ(std::to_string(length * 1000), key.ValueText()) << length;
+    }
+    db.SetString("k", key.ValueText(), "S");  // its own text as the new value
+    EXPECT_STREQ("300000", db.GetString("k", "S", "?"));
+}
+
 TEST(RDbModel, SetterAppendsAnAbsentSectionAfterAllOthers) {
     RDb db;
     db.SetS32("k", 1, "A");
