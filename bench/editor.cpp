@@ -237,8 +237,8 @@ void RewriteBytes(const std::string& folder, const std::string& into) {
     }
 }
 
-wxString ExportAfterSave(XTexts* store) {
-    ExportHeaders(store, g_headers.c_str());
+wxString ExportAfterSave(XTexts* store, int* headerBreakers) {
+    ExportHeaders(store, g_headers.c_str(), nullptr, headerBreakers);
     return wxString();
 }
 

@@ -1,7 +1,9 @@
 #include "src/MainWindow/ExportHeaders.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Common/Debug/Log.h"
 #include "PC/File/FileIO.h"
@@ -9,9 +11,11 @@
 #include "src/XTexts/EscapeText.h"
 #include "src/XTexts/GroupedTexts.h"
 #include "src/XTexts/LanguageList.h"
+#include "src/XTexts/StoreCheck.h"
 #include "src/XTexts/StorePaths.h"
 #include "src/XTexts/StoreSettings.h"
 #include "src/XTexts/TextPrefetch.h"
+#include "src/XTexts/TranslationCheck.h"
 #include "src/XTexts/XTexts.h"
 
 namespace {
@@ -62,9 +66,12 @@ std::string HeaderPath(const char* folder, const char* file) {
 
 namespace {
 
-// Appends the header of one language to out.
+// Appends the header of one language to out. breaks, when given, holds a
+// flag per text of lists (in their order): a text whose line in this header
+// breaks it is flagged, its identifier checked with the first language.
 void AppendHeader(std::string& out, const XTexts& store, int lang,
-                  const std::vector<std::vector<const TextEntry*>>& lists, size_t width) {
+                  const std::vector<std::vector<const TextEntry*>>& lists, size_t width,
+                  std::vector<uint8_t>* breaks = nullptr) {
     // Room for a header of usual texts at once: a header of 100,000 texts is
     // several megabytes, and growing into it copies them again. Room left
     // over is never touched, so it costs no memory.
@@ -73,18 +80,25 @@ void AppendHeader(std::string& out, const XTexts& store, int lang,
         texts += list.size();
     out.reserve(out.size() + 1024 + texts * (width + 128));
     AppendOpening(out, GetLanguageFile(lang));
+    size_t number = 0;
     for (const auto& list : lists) {
-        for (size_t i = 0; i < list.size(); i++) {
+        for (size_t i = 0; i < list.size(); i++, number++) {
             text_prefetch::Ahead(list, i, lang);
             const TextEntry* entry = list[i];
             const char* id = entry->id.c_str();
+            const char* text = entry->Text(lang);
             size_t idLength = std::strlen(id);
             out += "#define ";
             out.append(id, idLength);
             out.append(AlignmentTabs(width, idLength), '\t');
             out += "\t\"";
-            out += EscapeText(entry->Text(lang));
+            out += EscapeText(text);
             out += "\"\r\n";
+            // Checked while the text is at hand: counting afterwards would
+            // fetch every translation from memory once more.
+            if (breaks != nullptr && (*breaks)[number] == 0 &&
+                ((lang == 0 && !IsHeaderIdentifier(id)) || TranslationBreaksHeader(text)))
+                (*breaks)[number] = 1;
         }
     }
     out += "\r\n// Number of Texts: " + std::to_string(store.m_entries.Count()) + "\r\n";
@@ -111,9 +125,14 @@ SaveHealing HealExportFolder(const char* folder) {
 
 }  // namespace
 
-int ExportHeaders(const XTexts* store, const char* folder, RString* failed) {
-    if (store == nullptr || (store->m_groups.Count() == 0 && store->m_entries.Count() == 0))
+int ExportHeaders(const XTexts* store, const char* folder, RString* failed, int* headerBreakers) {
+    if (headerBreakers != nullptr)
+        *headerBreakers = -1;
+    if (store == nullptr || (store->m_groups.Count() == 0 && store->m_entries.Count() == 0)) {
+        if (headerBreakers != nullptr && store != nullptr)
+            *headerBreakers = 0;
         return 1;
+    }
     // The headers are a set, like the text folder's files: an export cut
     // short earlier is settled first, and this one replaces all or none.
     SaveHealing healing = HealExportFolder(folder);
@@ -126,12 +145,17 @@ int ExportHeaders(const XTexts* store, const char* folder, RString* failed) {
     // One buffer for every language: a header of 100,000 texts takes
     // megabytes, which a buffer of its own would take from the system anew.
     std::string text;
+    size_t texts = 0;
+    for (const auto& list : lists)
+        texts += list.size();
+    std::vector<uint8_t> breaks(headerBreakers != nullptr ? texts : 0, 0);
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         std::string path = HeaderPath(folder, GetLanguageFile(lang));
         bool written = false;
         if (IsUsablePath(path.c_str())) {
             text.clear();
-            AppendHeader(text, *store, lang, lists, width);
+            AppendHeader(text, *store, lang, lists, width,
+                         headerBreakers != nullptr ? &breaks : nullptr);
             RFile file;
             if (file.Open(path.c_str(), RFILE_WRITE) == 0) {
                 bool complete = file.Write(text.data(), (int)text.size());
@@ -149,5 +173,7 @@ int ExportHeaders(const XTexts* store, const char* folder, RString* failed) {
         if (failed)
             *failed = WithSlash(folder ? folder : "").c_str();
     }
+    if (allWritten && headerBreakers != nullptr && GetLanguageCount() > 0)
+        *headerBreakers = (int)std::count(breaks.begin(), breaks.end(), 1);
     return allWritten;
 }

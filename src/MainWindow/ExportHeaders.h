@@ -16,7 +16,11 @@ class XTexts;
 // all at once or none: returns 1 when every header was written; otherwise 0,
 // with *failed naming the first header that could not be (or the folder, when
 // replacing them failed), and every header keeps its former content.
-int ExportHeaders(const XTexts* store, const char* folder, RString* failed = nullptr);
+// *headerBreakers, when given, receives the number of texts whose header
+// lines break (as CountHeaderBreakers counts them), taken while they are
+// written; -1 when the headers were not all written.
+int ExportHeaders(const XTexts* store, const char* folder, RString* failed = nullptr,
+                  int* headerBreakers = nullptr);
 
 // The path of a language's header: folder, a '/' unless folder is empty or
 // ends in a separator, then the File value with its part from the last '.'

@@ -71,7 +71,7 @@ protected:
 private:
     wxMenuBar* CreateMenus();
     bool OpenStore(const std::string& textFolder, int createDefaults, bool groupProperties);
-    void RunTextBrowser(wxString (*afterSave)(XTexts* store));
+    void RunTextBrowser(wxString (*afterSave)(XTexts* store, int* headerBreakers));
     bool OpenExchangeProject(const wxString& projectPath, const wxString& caption);
     void CloseExchangeProject();
     int AskLanguage(const wxString& message, const wxString& caption, int initial);

@@ -136,7 +136,7 @@ bool ExportFolderReady(const wxString& folder) {
 // The after-save hook of loaded projects: the C headers into the export folder.
 // A header that could not be written is said, not passed over; where the
 // headers went goes to the browser's status line.
-wxString ExportAfterSave(XTexts* store) {
+wxString ExportAfterSave(XTexts* store, int* headerBreakers) {
     RString failed;
     wxString folder =
         wxFileName::DirName(exportPath.empty() ? wxString(".") : exportPath).GetAbsolutePath();
@@ -146,7 +146,7 @@ wxString ExportAfterSave(XTexts* store) {
             "not exist",
             store->m_entries.Count(), folder);
     }
-    if (ExportHeaders(store, PathBytes(exportPath).c_str(), &failed)) {
+    if (ExportHeaders(store, PathBytes(exportPath).c_str(), &failed, headerBreakers)) {
         return wxString::Format("Saved %d texts; headers written to %s", store->m_entries.Count(),
                                 folder);
     }

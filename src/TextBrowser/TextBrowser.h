@@ -105,8 +105,11 @@ public:
 };
 
 // Called with the store after every save made with the "Save" tool; returns
-// what it did for the browser's status line (empty: nothing to say).
-typedef wxString (*AfterSaveFn)(XTexts* store);
+// what it did for the browser's status line (empty: nothing to say). A hook
+// that wrote the C headers sets *headerBreakers to the number of texts whose
+// header lines break, counted as it wrote them; otherwise it leaves -1 there
+// and the browser counts them itself.
+typedef wxString (*AfterSaveFn)(XTexts* store, int* headerBreakers);
 
 class TextBrowser : public wxDialog {
 public:

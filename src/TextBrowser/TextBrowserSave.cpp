@@ -63,13 +63,15 @@ void TextBrowser::OnToolSave(wxCommandEvent&) {
     if (!SaveStore(&merged))
         return;
     wxString done;
+    int breakers = -1;
     if (m_afterSave != nullptr)
-        done = m_afterSave(m_store);
+        done = m_afterSave(m_store, &breakers);
     if (done.empty())
         done = wxString::Format("Saved %d texts.", m_store->m_entries.Count());
     // The header export writes every text as it is: what will not compile,
     // or will mean something else, is said now rather than in the build.
-    int breakers = CountHeaderBreakers(*m_store);
+    if (breakers < 0)
+        breakers = CountHeaderBreakers(*m_store);
     if (breakers != 0) {
         if (done.EndsWith("."))
             done.RemoveLast();

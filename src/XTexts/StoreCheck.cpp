@@ -92,12 +92,15 @@ std::vector<StoreProblem> CheckStore(const XTexts& store) {
     return problems;
 }
 
+bool TranslationBreaksHeader(const char* text) {
+    return MayBreakHeader(text) && HasHeaderProblem(text);
+}
+
 bool BreaksHeader(const TextEntry& entry, int languageCount) {
     if (!IsHeaderIdentifier(entry.id.c_str()))
         return true;
     for (int lang = 0; lang < languageCount; lang++) {
-        const char* text = entry.Text(lang);
-        if (MayBreakHeader(text) && HasHeaderProblem(text))
+        if (TranslationBreaksHeader(entry.Text(lang)))
             return true;
     }
     return false;

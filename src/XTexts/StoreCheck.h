@@ -25,6 +25,10 @@ std::vector<StoreProblem> CheckStore(const XTexts& store);
 // stops). One problem per value.
 std::vector<StoreProblem> CheckLanguageFiles(const XTexts& store);
 
+// Does this translation's line in a C header not compile, or mean something
+// else than the text (HeaderProblems)?
+bool TranslationBreaksHeader(const char* text);
+
 // Does the text's line in some language's C header not compile, or mean
 // something else than the text: its identifier is no C identifier, or a
 // translation holds a header problem (HeaderProblems)?

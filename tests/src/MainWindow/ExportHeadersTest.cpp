@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "src/MainWindow/ExportHeaders.h"
+#include "src/XTexts/StoreCheck.h"
 #include "src/XTexts/StoreSettings.h"
 #include "tests/src/XTexts/StoreFixture.h"
 
@@ -101,6 +102,27 @@ TEST_F(ExportHeadersTest, TranslationsAreEscapedButNotMadeValidC) {
     AddEntry(store, "AB", 0, {"two\r\nlines\x85 \"quoted\" C:\\"});
     EXPECT_NE(HeaderText(store, 0).find("#define AB\t\"two\\r\\nlines... \"quoted\" C:\\\"\r\n"),
               std::string::npos);
+}
+
+// The export counts the texts whose header lines break while it writes them,
+// the same texts as the store's own walk: once for a text that breaks in two
+// languages, an identifier that is no C name, texts of no group among them.
+TEST_F(ExportHeadersTest, TheExportCountsTheTextsThatBreakTheHeader) {
+    UseLanguages({"English", "German"});
+    XTexts store((dir / "Game").c_str(), 0);
+    AddGroup(store, "G");
+    AddEntry(store, "TXT_FINE", 0, {"Fine", "Gut"});
+    AddEntry(store, "MY ID", 0, {"Spaced", "Leer"});
+    AddEntry(store, "TXT_PATH", 0, {"C:\\dir", "Pfad"});
+    AddEntry(store, "TXT_BOTH", 0, {"A\\tB", "C\\tD"});
+    AddEntry(store, "TXT_GERMAN", 5, {"Fine", "E:\\x"});
+    AddEntry(store, "2ND", 5, {"ok", "ok"});
+    int breakers = -2;
+    EXPECT_EQ(ExportHeaders(&store, dir.Path().c_str(), nullptr, &breakers), 1);
+    EXPECT_EQ(CountHeaderBreakers(store), 5);
+    EXPECT_EQ(breakers, 5);
+    EXPECT_EQ(ExportHeaders(&store, (dir / "missing").c_str(), nullptr, &breakers), 0);
+    EXPECT_EQ(breakers, -1);
 }
 
 TEST_F(ExportHeadersTest, GroupsWithoutTextsGiveEmptyHeadersAndNoGroupsGiveNone) {

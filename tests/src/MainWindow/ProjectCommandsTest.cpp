@@ -139,14 +139,19 @@ TEST_F(ProjectCommandsTest, LoadProjectRightAfterStartExportsToTheConfiguredFold
     wxMkdir(folder);
     WriteSetting(kSettingExportPath, folder);
     window->answer = project.ProjectPath();
-    wxString status;
+    wxString status, breakStatus;
     wxTEST_DIALOG(Menu(ID_LOAD_PROJECT), ExpectBrowser([&](TextBrowser* browser) {
                       EditAndSave(browser, "TXT_START", "!");
                       status = browser->GetStatus();
+                      // A backslash the header reads as an escape: counted by the export.
+                      EditAndSave(browser, "TXT_START", "\\q");
+                      breakStatus = browser->GetStatus();
                   }));
     EXPECT_EQ(exportPath, folder);
     EXPECT_TRUE(ProjectFixture::Exists(folder + "/English.h"));
     EXPECT_EQ(status, "Saved 1 texts; headers written to " + folder + "/");
+    EXPECT_EQ(breakStatus, "Saved 1 texts; headers written to " + folder +
+                               "/; 1 will break the C header (F8 shows them)");
 
     // A folder this run has chosen stays the one used.
     exportPath = project.ExportFolder();

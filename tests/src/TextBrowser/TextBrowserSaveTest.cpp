@@ -6,7 +6,7 @@ namespace {
 int g_hookCalls = 0;
 XTexts* g_hookStore = nullptr;
 
-wxString CountingHook(XTexts* store) {
+wxString CountingHook(XTexts* store, int*) {
     g_hookCalls++;
     g_hookStore = store;
     return wxString();
