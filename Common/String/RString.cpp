@@ -237,7 +237,7 @@ void RString::FormatArgs(const char* fmt, va_list args) {
 }
 
 void RString::AssignInChunk(TextChunks& chunks, const char* text, size_t length) {
-    if (!R_CHECK(kRStringSource, length<(size_t)INT32_MAX, "text of %zu bytes", length))
+    if (!R_CHECK(kRStringSource, length<(size_t)INT32_MAX, "text too long for a string"))
         return;
     // The new block is filled before the old one goes: text may lie in it.
     char* block = chunks.Take(length + 1);
