@@ -201,6 +201,15 @@ wxTreeItemId XTreeCtrl::AppendCp1252Item(const wxTreeItemId& parent, const char*
 #endif
 }
 
+void XTreeCtrl::ReserveItems(size_t items, size_t labelBytes) {
+#ifdef wxHAS_GENERIC_TREECTRL
+    XTreeCtrlBase::ReserveItems(items, labelBytes);
+#else
+    (void)items;
+    (void)labelBytes;
+#endif
+}
+
 void XTreeCtrl::SetTextSearch(TextMatchFunction match, void* data) {
     m_textMatch = match;
     m_matchData = data;

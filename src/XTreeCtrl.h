@@ -64,18 +64,13 @@ public:
     // items, straight into the tree's own form where it has one.
     wxTreeItemId AppendCp1252Item(const wxTreeItemId& parent, const char* label, int image,
                                   int selImage, wxTreeItemData* data);
-#ifndef wxHAS_GENERIC_TREECTRL
-    // The native tree keeps its items its own way.
-    void ReserveItems(size_t, size_t) {}
-#endif
+    // Room for a fill of items items whose labels take about labelBytes
+    // bytes, where the tree keeps its own records (the native one does not).
+    void ReserveItems(size_t items, size_t labelBytes);
 
     // The panel holding the tree and the search row; the owner lays it out.
-    wxPanel* GetPanel() const {
-        return m_panel;
-    }
-    void SetFilterCallback(FilterCallback callback) {
-        m_filterCallback = callback;
-    }
+    wxPanel* GetPanel() const { return m_panel; }
+    void SetFilterCallback(FilterCallback callback) { m_filterCallback = callback; }
     // Adds the "Search in Text" tool; called once, after construction.
     void SetTextSearch(TextMatchFunction match, void* data);
     // Adds a check tool with which the owner's fill shows only the elements
@@ -89,15 +84,9 @@ public:
         m_searchResultData = data;
     }
     // Did the text in the search field match nothing? The field is then red.
-    bool IsSearchNotFound() const {
-        return m_notFound;
-    }
-    void SetRootItem(const wxTreeItemId& root) {
-        m_root = root;
-    }
-    bool IsSearchInText() const {
-        return m_match != nullptr && m_match == m_textMatch;
-    }
+    bool IsSearchNotFound() const { return m_notFound; }
+    void SetRootItem(const wxTreeItemId& root) { m_root = root; }
+    bool IsSearchInText() const { return m_match != nullptr && m_match == m_textMatch; }
 
     // Searches the run of siblings from start (each sibling's subtree before
     // the sibling itself) until an element matches; the match is selected.
@@ -136,23 +125,13 @@ public:
     // filter tool is on), then brings back view where it still exists.
     void Refill(const View& view);
 
-    wxTextCtrl* GetSearchField() const {
-        return m_text;
-    }
+    wxTextCtrl* GetSearchField() const { return m_text; }
     // True while a key typed in the search field moves the selection: the
     // owner may then refuse the move without taking the focus from the field.
-    bool IsSearchTyping() const {
-        return m_searchTyping;
-    }
-    wxToolBar* GetToolBar() const {
-        return m_toolbar;
-    }
-    wxTreeItemId GetFoundItem() const {
-        return m_found;
-    }
-    const wxTimer& GetScrollTimer() const {
-        return m_scrollTimer;
-    }
+    bool IsSearchTyping() const { return m_searchTyping; }
+    wxToolBar* GetToolBar() const { return m_toolbar; }
+    wxTreeItemId GetFoundItem() const { return m_found; }
+    const wxTimer& GetScrollTimer() const { return m_scrollTimer; }
 
     // Image-list indices of the open and closed folder, set by the owner after
     // it filled the image list and read back when it creates group elements.
