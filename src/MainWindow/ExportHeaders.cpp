@@ -145,10 +145,9 @@ int ExportHeaders(const XTexts* store, const char* folder, RString* failed, int*
     // One buffer for every language: a header of 100,000 texts takes
     // megabytes, which a buffer of its own would take from the system anew.
     std::string text;
-    size_t texts = 0;
-    for (const auto& list : lists)
-        texts += list.size();
-    std::vector<uint8_t> breaks(headerBreakers != nullptr ? texts : 0, 0);
+    // One flag per text: the lists hold every text of the store once.
+    std::vector<uint8_t> breaks(headerBreakers != nullptr ? (size_t)store->m_entries.Count() : 0,
+                                0);
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         std::string path = HeaderPath(folder, GetLanguageFile(lang));
         bool written = false;
