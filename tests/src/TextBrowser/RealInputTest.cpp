@@ -348,3 +348,46 @@ TEST_F(SearchByHand, EnterStepsThroughMatchesAndARefusedMoveLosesNoKey) {
 }
 
 }  // namespace
+
+namespace {
+
+class SaveByHand : public RealInputTest {};
+
+// A quote typed into a translation and saved with the tool: the headers are
+// written, and the status line counts the text whose header line the quote
+// breaks, as the export found it while writing.
+TEST_F(SaveByHand, TheStatusCountsTheTextsThatBreakTheSavedHeaders) {
+    project.Write({{"English", "English"}}, {{"Menu", 0, 0}},
+                  {{"TXT_START", 0, {"Start"}}, {"TXT_QUIT", 0, {"Quit"}}});
+    WaitForBrowser();
+    ClickItem("Menu");
+    Keys("Right opens the group", [](wxUIActionSimulator& sim) { sim.Char(WXK_RIGHT); });
+    ClickItem("TXT_START");
+    script.Do("click into the editor", [this]() { ClickAt(CentreOnScreen(browser->m_editText)); });
+    Keys("End and a quote", [](wxUIActionSimulator& sim) {
+        sim.Char(WXK_END);
+        sim.Text("\"");
+    });
+    Expect("typed", [this]() {
+        const TextEntry& first = browser->m_store->m_entries.Head()->data;
+        EXPECT_STREQ(first.id.c_str(), "TXT_START");
+        EXPECT_STREQ(first.Text(0), "Start\"");
+    });
+    ClickTool(ID_TB_SAVE, "Save");
+    script.Add("saved", [this]() { return !browser->m_modified; });
+    Expect("the status says it", [this]() {
+        wxString status = browser->GetStatus();
+        EXPECT_TRUE(status.StartsWith("Saved 2 texts; headers written to ")) << status;
+        EXPECT_TRUE(status.EndsWith("; 1 will break the C header (F8 shows them)")) << status;
+    });
+    ScreenshotStep("save-counts-header-breakers");
+    ClickButton(wxID_OK, 0);
+    LoadAndRun();
+
+    EXPECT_TRUE(script.Finished()) << "stopped at: " << script.Current();
+    EXPECT_NE(ProjectFixture::ReadFile(project.ExportFolder() + "/English.h")
+                  .find("#define TXT_START\t\t\"Start\"\"\r\n"),
+              std::string::npos);
+}
+
+}  // namespace
