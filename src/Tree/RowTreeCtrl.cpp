@@ -127,7 +127,12 @@ void RowTreeCtrl::StoreLabelUtf8(Node& node, const char* bytes, size_t length) {
     node.label = static_cast<uint32_t>(m_labelBytes.size());
     m_labelBytes.insert(m_labelBytes.end(), prefix, prefix + prefixSize);
     m_labelBytes.insert(m_labelBytes.end(), bytes, bytes + length);
+    ForgetWidth(node);
+}
+
+void RowTreeCtrl::ForgetWidth(Node& node) {
     node.width = -1;
+    m_widthEpoch++;
 }
 
 uint8_t RowTreeCtrl::PaletteIndex(const wxColour& colour) {
@@ -262,7 +267,7 @@ void RowTreeCtrl::SetItemBold(const wxTreeItemId& item, bool bold) {
     if (node == nullptr)
         return;
     node->flags = bold ? (node->flags | kBold) : (node->flags & ~kBold);
-    node->width = -1;
+    ForgetWidth(*node);
     RefreshItem(IndexOf(item));
 }
 
@@ -301,7 +306,7 @@ void RowTreeCtrl::SetItemFont(const wxTreeItemId& item, const wxFont& font) {
         m_fonts[index] = font;
     else
         m_fonts.erase(index);
-    m_nodes[index].width = -1;
+    ForgetWidth(m_nodes[index]);
     RefreshItem(index);
 }
 

@@ -216,7 +216,8 @@ private:
     int LabelLeft(uint32_t index) const;   // x of the label, unscrolled
     int ButtonCentre(uint32_t index) const;
     int RowTop(long row) const;            // y of the row in the window
-    int LabelWidth(uint32_t index) const;  // exact, measured now
+    int LabelWidth(uint32_t index) const;  // exact, measured once per label and font
+    void ForgetWidth(Node& node);          // its label or font changed
     int EstimatedWidth(uint32_t index) const;
     int EstimatedWidth(uint32_t index, wxDC& dc) const;
     void UpdateScrollbars() const;
@@ -292,6 +293,16 @@ private:
     mutable bool m_rowsValid = false;
     mutable int m_extent = 0;  // the widest row's right edge, unscrolled
     mutable LabelWidths m_widths;
+    // The exact width of the label measured last. Every mouse move hit-tests
+    // the row under the pointer, a press does again and the tooltip once
+    // more, each time for the same label: measuring makes a drawing context
+    // and lays the text out. Valid while the item set and m_widthEpoch, which
+    // every change of a label or font moves on, are those it was measured in.
+    mutable uint32_t m_measuredItem = kNone;
+    mutable uint32_t m_measuredGeneration = 0;
+    mutable uint32_t m_measuredEpoch = 0;
+    mutable int m_measuredWidth = 0;
+    uint32_t m_widthEpoch = 0;
 
     int m_firstRow = 0;  // the row at the top of the window
     int m_xOffset = 0;   // pixels scrolled to the right

@@ -117,6 +117,7 @@ void RowTreeCtrl::MeasureRowHeight() {
     m_widths.Reset();
     for (Node& node : m_nodes)
         node.width = -1;
+    m_widthEpoch++;
 }
 
 // ---------------------------------------------------------------------------
@@ -231,6 +232,9 @@ int RowTreeCtrl::EstimatedWidth(uint32_t index, wxDC& dc) const {
 }
 
 int RowTreeCtrl::LabelWidth(uint32_t index) const {
+    if (index == m_measuredItem && m_generation == m_measuredGeneration &&
+        m_widthEpoch == m_measuredEpoch)
+        return m_measuredWidth;
     wxClientDC dc(const_cast<RowTreeCtrl*>(this));
     auto font = m_fonts.find(index);
     if (font != m_fonts.end())
@@ -239,6 +243,10 @@ int RowTreeCtrl::LabelWidth(uint32_t index) const {
         dc.SetFont((m_nodes[index].flags & kBold) != 0 ? m_boldFont : GetFont());
     int width = 0;
     dc.GetTextExtent(LabelOf(m_nodes[index]), &width, nullptr);
+    m_measuredItem = index;
+    m_measuredGeneration = m_generation;
+    m_measuredEpoch = m_widthEpoch;
+    m_measuredWidth = width;
     return width;
 }
 

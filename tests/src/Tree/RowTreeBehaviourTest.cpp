@@ -464,14 +464,20 @@ TEST(RowTreeBehaviour, RowsAreAsHighAsTheToolkitsAndLabelsStartWhereItsDo) {
     }
 }
 
+// Checked again after the label or its font changed, against the toolkit's
+// label rectangle: a width measured for the old label must not answer for the
+// new one.
 TEST(RowTreeBehaviour, HitTestingAgreesWithTheBoundingRectAcrossARow) {
+    Side reference(false);
     Side side(true);
     wxTreeCtrlBase* tree = side.Tree();
-    for (const char* label : {"Texts", "GROUP_A", "A_00", "A_07"}) {
+    auto expectAgreement = [&](const wxString& label) {
         wxTreeItemId item = side.Item(label);
-        wxRect row, text;
+        wxRect row, text, expected;
         ASSERT_TRUE(tree->GetBoundingRect(item, row));
         ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
+        ASSERT_TRUE(reference.Tree()->GetBoundingRect(reference.Item(label), expected, true));
+        EXPECT_EQ(text.width, expected.width) << label;
         for (int y : {row.y, row.y + row.height / 2, row.GetBottom()}) {
             for (int x = 0; x < tree->GetClientSize().x; x++) {
                 int flags = 0;
@@ -481,6 +487,27 @@ TEST(RowTreeBehaviour, HitTestingAgreesWithTheBoundingRectAcrossARow) {
                 EXPECT_EQ((flags & wxTREE_HITTEST_ONITEMLABEL) != 0, text.Contains(x, y));
             }
         }
+    };
+    for (const char* label : {"Texts", "GROUP_A", "A_00", "A_07"})
+        expectAgreement(label);
+    wxFont large = tree->GetFont();
+    large.SetPointSize(large.GetPointSize() * 3 / 2);
+    struct Change {
+        std::function<void(Side&)> apply;
+        const char* label;  // the item's label after it
+    };
+    std::vector<Change> changes = {
+        {[](Side& on) { on.Tree()->SetItemText(on.Item("A_00"), "A_00 renamed wider"); },
+         "A_00 renamed wider"},
+        {[](Side& on) { on.Tree()->SetItemText(on.Item("A_00 renamed wider"), "A_0"); }, "A_0"},
+        {[](Side& on) { on.Tree()->SetItemBold(on.Item("A_0")); }, "A_0"},
+        {[&large](Side& on) { on.Tree()->SetItemFont(on.Item("A_0"), large); }, "A_0"},
+    };
+    for (const Change& change : changes) {
+        change.apply(reference);
+        change.apply(side);
+        ProcessPending();
+        expectAgreement(change.label);
     }
 }
 
