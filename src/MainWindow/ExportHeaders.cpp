@@ -66,39 +66,87 @@ std::string HeaderPath(const char* folder, const char* file) {
 
 namespace {
 
+// The start of each text's line, the same in every language's header:
+// "#define ", the identifier, its alignment tabs and the opening quote. Made
+// once per export instead of once per language, it is read in order from one
+// block, where the identifiers lie scattered over the heap.
+struct LineStarts {
+    std::string bytes;
+    std::vector<size_t> ends;     // where the start of each text's line ends in bytes
+    std::vector<uint8_t> badIds;  // 1 for a text whose identifier breaks the header
+};
+
+LineStarts MakeLineStarts(const std::vector<std::vector<const TextEntry*>>& lists, size_t width,
+                          bool checkIds) {
+    LineStarts starts;
+    size_t texts = 0;
+    for (const auto& list : lists)
+        texts += list.size();
+    starts.bytes.reserve(texts * (width + 16));
+    starts.ends.reserve(texts);
+    if (checkIds)
+        starts.badIds.reserve(texts);
+    for (const auto& list : lists) {
+        for (size_t i = 0; i < list.size(); i++) {
+            text_prefetch::IdAhead(list, i);
+            const char* id = list[i]->id.c_str();
+            size_t idLength = std::strlen(id);
+            starts.bytes += "#define ";
+            starts.bytes.append(id, idLength);
+            starts.bytes.append(AlignmentTabs(width, idLength), '\t');
+            starts.bytes += "\t\"";
+            starts.ends.push_back(starts.bytes.size());
+            if (checkIds)
+                starts.badIds.push_back(IsHeaderIdentifier(id) ? 0 : 1);
+        }
+    }
+    return starts;
+}
+
+// Appends a translation as its header line quotes it. breaks is set when the
+// line breaks the header.
+void AppendTranslation(std::string& out, const char* text, uint8_t* breaks) {
+    // Most translations hold no byte that is escaped or that may break the
+    // line: one scan finds that, and the text is copied as it is.
+    size_t plain = std::strcspn(text, "\x85\n\r\"\\");
+    if (text[plain] == 0) {
+        out.append(text, plain);
+        return;
+    }
+    out += EscapeText(text);
+    // Checked while the text is at hand: counting afterwards would fetch
+    // every translation from memory once more.
+    if (breaks != nullptr && *breaks == 0 && TranslationBreaksHeader(text))
+        *breaks = 1;
+}
+
 // Appends the header of one language to out. breaks, when given, holds a
 // flag per text of lists (in their order): a text whose line in this header
-// breaks it is flagged, its identifier checked with the first language.
+// breaks it is flagged, or whose identifier does.
 void AppendHeader(std::string& out, const XTexts& store, int lang,
-                  const std::vector<std::vector<const TextEntry*>>& lists, size_t width,
+                  const std::vector<std::vector<const TextEntry*>>& lists, const LineStarts& starts,
                   std::vector<uint8_t>* breaks = nullptr) {
     // Room for a header of usual texts at once: a header of 100,000 texts is
     // several megabytes, and growing into it copies them again. Room left
     // over is never touched, so it costs no memory.
-    size_t texts = 0;
-    for (const auto& list : lists)
-        texts += list.size();
-    out.reserve(out.size() + 1024 + texts * (width + 128));
+    out.reserve(out.size() + 1024 + starts.bytes.size() + starts.ends.size() * 128);
     AppendOpening(out, GetLanguageFile(lang));
     size_t number = 0;
+    size_t from = 0;
     for (const auto& list : lists) {
         for (size_t i = 0; i < list.size(); i++, number++) {
-            text_prefetch::Ahead(list, i, lang);
-            const TextEntry* entry = list[i];
-            const char* id = entry->id.c_str();
-            const char* text = entry->Text(lang);
-            size_t idLength = std::strlen(id);
-            out += "#define ";
-            out.append(id, idLength);
-            out.append(AlignmentTabs(width, idLength), '\t');
-            out += "\t\"";
-            out += EscapeText(text);
+            text_prefetch::TextAhead(list, i, lang);
+            size_t to = starts.ends[number];
+            out.append(starts.bytes, from, to - from);
+            from = to;
+            uint8_t* textBreaks = nullptr;
+            if (breaks != nullptr) {
+                textBreaks = &(*breaks)[number];
+                if (!starts.badIds.empty() && starts.badIds[number] != 0)
+                    *textBreaks = 1;
+            }
+            AppendTranslation(out, list[i]->Text(lang), textBreaks);
             out += "\"\r\n";
-            // Checked while the text is at hand: counting afterwards would
-            // fetch every translation from memory once more.
-            if (breaks != nullptr && (*breaks)[number] == 0 &&
-                ((lang == 0 && !IsHeaderIdentifier(id)) || TranslationBreaksHeader(text)))
-                (*breaks)[number] = 1;
         }
     }
     out += "\r\n// Number of Texts: " + std::to_string(store.m_entries.Count()) + "\r\n";
@@ -110,7 +158,7 @@ void AppendHeader(std::string& out, const XTexts& store, int lang,
 std::string HeaderText(const XTexts& store, int lang) {
     std::vector<std::vector<const TextEntry*>> lists = GroupTexts(store);
     std::string out;
-    AppendHeader(out, store, lang, lists, ColumnWidth(lists));
+    AppendHeader(out, store, lang, lists, MakeLineStarts(lists, ColumnWidth(lists), false));
     return out;
 }
 
@@ -140,7 +188,7 @@ int ExportHeaders(const XTexts* store, const char* folder, RString* failed, int*
         LogInfo(LOG_CAT_LIBRARY, "%s\n", healing.Message(WithSlash(folder ? folder : "")).c_str());
     RFileBatch batch(WithSlash(folder ? folder : ""));
     std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*store);
-    size_t width = ColumnWidth(lists);
+    LineStarts starts = MakeLineStarts(lists, ColumnWidth(lists), headerBreakers != nullptr);
     int allWritten = 1;
     // One buffer for every language: a header of 100,000 texts takes
     // megabytes, which a buffer of its own would take from the system anew.
@@ -153,7 +201,7 @@ int ExportHeaders(const XTexts* store, const char* folder, RString* failed, int*
         bool written = false;
         if (IsUsablePath(path.c_str())) {
             text.clear();
-            AppendHeader(text, *store, lang, lists, width,
+            AppendHeader(text, *store, lang, lists, starts,
                          headerBreakers != nullptr ? &breaks : nullptr);
             RFile file;
             if (file.Open(path.c_str(), RFILE_WRITE) == 0) {

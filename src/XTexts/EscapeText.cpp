@@ -3,8 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "Common/String/RString.h"
-
 namespace {
 
 // Windows-1252 "horizontal ellipsis".
@@ -21,7 +19,8 @@ std::string& SharedBuffer() {
 const char* EscapeText(const char* text) {
     if (text == nullptr)
         return "";
-    if (!HoldsAnyOf(text, std::strlen(text), "\x85\n\r"))
+    // One scan for the usual text with nothing to replace.
+    if (text[std::strcspn(text, "\x85\n\r")] == 0)
         return text;
     std::string& out = SharedBuffer();
     out.clear();
@@ -43,7 +42,7 @@ const char* EscapeText(const char* text) {
 const char* UnescapeText(const char* text) {
     if (text == nullptr)
         return "";
-    if (!HoldsAnyOf(text, std::strlen(text), "\x85\\"))
+    if (text[std::strcspn(text, "\x85\\")] == 0)
         return text;
     std::string& out = SharedBuffer();
     out.clear();
