@@ -12,11 +12,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Common/Core/Prefetch.h"
 #include "Common/Debug/Log.h"
 #include "Common/File/ConflictMarkers.h"
 #include "Common/File/RDb.h"
+#include "Common/File/RDbTextWriter.h"
 #include "Common/File/RDbValue.h"
 #include "Common/String/RFileName.h"
 #include "PC/File/ContentHash.h"
@@ -378,9 +380,13 @@ void AppendDecimal(std::string& out, unsigned value) {
     out.append(digits, result.ptr);
 }
 
-void AppendKeyLine(std::string& out, const RDbKey& key) {
-    const char* keyName = key.Name();
-    if (keyName[0] == '#' || keyName[0] == 0) {
+// A key's line: its name, its type code and its value's text, which
+// appendValue adds. Names that the typed line could not give back are written
+// as comments, empty lines or untyped lines, as they were read.
+template <class AppendValue>
+void AppendLine(std::string& out, std::string_view keyName, uint8_t type,
+                const AppendValue& appendValue) {
+    if (keyName.empty() || keyName[0] == '#') {
         // A comment line set by a program, or an empty line.
         out += keyName;
     } else if (keyName[0] == ',') {
@@ -388,15 +394,27 @@ void AppendKeyLine(std::string& out, const RDbKey& key) {
         // ",13"); the untyped form keeps the name and the value's text.
         out += keyName;
         out += '=';
-        AppendValueText(out, key);
+        appendValue();
     } else {
         out += keyName;
         out += ',';
-        AppendDecimal(out, key.Type());
+        AppendDecimal(out, type);
         out += '=';
-        AppendValueText(out, key);
+        appendValue();
     }
     out += "\r\n";
+}
+
+void AppendKeyLine(std::string& out, const RDbKey& key) {
+    AppendLine(out, key.Name(), key.Type(), [&] { AppendValueText(out, key); });
+}
+
+void AppendSectionLine(std::string& out, const char* name, bool first) {
+    if (!first)
+        out += "\r\n";
+    out += '[';
+    out += name;
+    out += "]\r\n";
 }
 
 }  // namespace
@@ -411,11 +429,7 @@ bool RDb::WriteText(RFile& file) {
     };
     for (uint32_t s = 0; s < sections.Count(); s++) {
         const RDbSection& section = Section(s);
-        if (s > 0)
-            out += "\r\n";
-        out += '[';
-        out += section.Name();
-        out += "]\r\n";
+        AppendSectionLine(out, section.Name(), s == 0);
         for (uint32_t k = 0; k < section.KeyCount(); k++) {
             // Values set one by one lie scattered in the heap: the one a few
             // keys ahead is asked for while this one is written.
@@ -450,4 +464,56 @@ int RDb::Write(const char* path, int kind) {
     // The target is replaced only when every byte reached the temporary file.
     bool closed = file.Close();
     return written && closed ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// RDbTextWriter
+
+bool RDbTextWriter::Open(const char* path, int kind) {
+    m_failed = true;
+    if (path == nullptr || !IsTextKind(kind))
+        return false;
+    std::string fileName = std::string(path) + RDbFileExt(kind);
+    if (fileName.size() >= (size_t)PathString::Capacity() ||
+        m_file.Open(fileName.c_str(), RFILE_WRITE) != 0)
+        return false;
+    m_kind = kind;
+    m_sections = 0;
+    m_failed = false;
+    m_out.clear();
+    m_out.reserve(kWriteBlock + 4096);
+    return true;
+}
+
+void RDbTextWriter::AddSection(const char* name) {
+    AppendSectionLine(m_out, name, m_sections++ == 0);
+}
+
+void RDbTextWriter::AddString(std::string_view name, std::string_view text) {
+    AppendLine(m_out, name, RDB_STRING, [&] { m_out += text; });
+    if (m_out.size() >= kWriteBlock)
+        Flush();
+}
+
+void RDbTextWriter::Flush() {
+    if (!m_failed && !m_out.empty() && !m_file.Write(m_out.data(), (int)m_out.size()))
+        m_failed = true;
+    m_out.clear();
+}
+
+bool RDbTextWriter::Finish() {
+    if (!m_file.IsOpen())
+        return false;
+    // The closing section RDb::Write adds to a database of revision 1.
+    RDb info;
+    info.SetS32("__rev", 1, kFileInfo);
+    info.SetS32("TargetPlatform", m_kind, kFileInfo);
+    const RDbSection& section = info.Section(0);
+    AppendSectionLine(m_out, section.Name(), m_sections++ == 0);
+    for (uint32_t k = 0; k < section.KeyCount(); k++)
+        AppendKeyLine(m_out, section.Key(k));
+    Flush();
+    // A write that fell short has doomed the replacement already.
+    bool closed = m_file.Close();
+    return closed && !m_failed;
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "Common/File/RDb.h"
+#include "Common/File/RDbTextWriter.h"
 #include "Common/String/RFileName.h"
 #include "Common/String/TextChunks.h"
 #include "src/XTexts/EscapeText.h"
@@ -45,10 +46,32 @@ uint32_t TranslationKey(RDbSection& texts, uint32_t hint, const char* id) {
 }
 
 // The keys of a language file in save order (FillLanguageKeys), told whether
-// the identifiers are distinct. With distinct identifiers and hashes given,
-// the hash of each text in save order.
+// the identifiers are distinct.
 std::vector<uint32_t> FillKeys(RDb& db, const std::vector<const TextEntry*>& order, int lang,
-                               bool distinctIds, std::vector<uint64_t>* hashes = nullptr);
+                               bool distinctIds);
+
+// One language's file written straight from the texts in save order, which
+// all have distinct identifiers: each line as a key of RDb gives it, without
+// the keys. hashes, when given, receives each text's hash in that order.
+bool WriteLanguageFile(const std::string& path, const std::vector<const TextEntry*>& order,
+                       int lang, std::vector<uint64_t>* hashes) {
+    RDbTextWriter writer;
+    if (!writer.Open(path.c_str(), RDB_INI))
+        return false;
+    writer.AddSection("Texts");
+    if (hashes != nullptr) {
+        hashes->clear();
+        hashes->reserve(order.size());
+    }
+    for (size_t j = 0; j < order.size(); j++) {
+        text_prefetch::Ahead(order, j, lang);
+        const char* text = order[j]->Text(lang);
+        if (hashes != nullptr)
+            hashes->push_back(TextHash(text));
+        writer.AddString(order[j]->id.c_str(), EscapeText(text));
+    }
+    return writer.Finish();
+}
 
 // A translation into its key, escaped as the files hold it.
 void SetText(RDbKey& key, const char* text) {
@@ -366,14 +389,16 @@ int XTexts::Save(RString* failed, std::vector<std::vector<uint64_t>>* hashes) {
     // All files or none: a file that fails leaves every other one as it was.
     RFileBatch batch(m_fileName.folder);
     int allWritten = 1;
-    auto writeDb = [&](RDb& db) {
-        std::string path = m_fileName.FullPath();
-        bool written = IsUsablePath((path + ".ini").c_str()) && db.Write(path.c_str(), RDB_INI);
+    auto noteWritten = [&](const std::string& path, bool written) {
         if (!written && allWritten) {
             allWritten = 0;
             if (failed)
                 *failed = (path + ".ini").c_str();
         }
+    };
+    auto writeDb = [&](RDb& db) {
+        std::string path = m_fileName.FullPath();
+        noteWritten(path, IsUsablePath((path + ".ini").c_str()) && db.Write(path.c_str(), RDB_INI));
     };
 
     m_fileName.base = "Languages";
@@ -393,49 +418,45 @@ int XTexts::Save(RString* failed, std::vector<std::vector<uint64_t>>* hashes) {
         return Finish(batch, allWritten, failed);
     std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*this);
     std::vector<const TextEntry*> order = SaveOrder(lists);
-    // Every language file holds the same keys in the same order (a repeated
-    // identifier keeps its first place and takes the value set last): the
-    // first language makes them through the setter, the others only replace
-    // the values of the same keys, in the same order, without a lookup.
-    std::vector<uint32_t> keyOf;
-    std::vector<uint32_t> places;  // made when first needed
     bool distinctIds = IdsAreDistinct(order);
     // The disk watch remembers each text's hash: taken while the text is at
-    // hand, in store order (the first file is filled in save order).
+    // hand, and kept in store order.
     bool hashing = hashes != nullptr && distinctIds;
     if (hashing)
         hashes->assign((size_t)GetLanguageCount(), {});
+    if (distinctIds && !order.empty()) {
+        std::vector<uint32_t> places;
+        if (hashing)
+            places = SavePlaces(m_entries, lists);
+        std::vector<uint64_t> bySave;
+        for (int lang = 0; lang < GetLanguageCount(); lang++) {
+            m_fileName.base = GetLanguageFile(lang);
+            std::string path = m_fileName.FullPath();
+            noteWritten(path,
+                        IsUsablePath((path + ".ini").c_str()) &&
+                            WriteLanguageFile(path, order, lang, hashing ? &bySave : nullptr));
+            if (hashing) {
+                std::vector<uint64_t>& inStoreOrder = (*hashes)[(size_t)lang];
+                inStoreOrder.reserve(places.size());
+                for (uint32_t place : places)
+                    inStoreOrder.push_back(bySave[place]);
+            }
+        }
+        return Finish(batch, allWritten, failed);
+    }
+    // Repeated identifiers: every language file holds the same keys in the
+    // same order, a repeated identifier keeping its first place and taking
+    // the value set last in save order. The first language makes the keys
+    // through the setter, the others replace their values without a lookup.
+    std::vector<uint32_t> keyOf;
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
         m_fileName.base = GetLanguageFile(lang);
         if (lang == 0) {
-            std::vector<uint64_t> bySave;
-            keyOf = FillKeys(db, order, lang, distinctIds, hashing ? &bySave : nullptr);
-            if (hashing) {
-                places = SavePlaces(m_entries, lists);
-                (*hashes)[0].reserve(places.size());
-                for (uint32_t place : places)
-                    (*hashes)[0].push_back(bySave[place]);
-            }
+            keyOf = FillKeys(db, order, lang, distinctIds);
         } else if (RDbSection* texts = db.FindSection("Texts")) {
-            if (!distinctIds) {
-                // Texts sharing an identifier share its key, and the value
-                // set last in save order must win: keep the save order.
-                for (size_t j = 0; j < order.size(); j++) {
-                    text_prefetch::Ahead(order, j, lang);
-                    SetText(texts->Key(keyOf[j]), order[j]->Text(lang));
-                }
-            } else {
-                if (places.empty())
-                    places = SavePlaces(m_entries, lists);
-                // entries holds the texts in the store's order, as places.
-                if (hashing)
-                    (*hashes)[(size_t)lang].reserve(entries.size());
-                for (size_t i = 0; i < entries.size(); i++) {
-                    text_prefetch::Ahead(entries, i, lang);
-                    SetText(texts->Key(keyOf[places[i]]), entries[i]->Text(lang));
-                    if (hashing)
-                        (*hashes)[(size_t)lang].push_back(TextHash(entries[i]->Text(lang)));
-                }
+            for (size_t j = 0; j < order.size(); j++) {
+                text_prefetch::Ahead(order, j, lang);
+                SetText(texts->Key(keyOf[j]), order[j]->Text(lang));
             }
         }
         writeDb(db);
@@ -494,19 +515,15 @@ std::vector<uint32_t> FillLanguageKeys(RDb& db, const std::vector<const TextEntr
 namespace {
 
 std::vector<uint32_t> FillKeys(RDb& db, const std::vector<const TextEntry*>& order, int lang,
-                               bool distinctIds, std::vector<uint64_t>* hashes) {
+                               bool distinctIds) {
     db.Clear();
     std::vector<uint32_t> keyOf(order.size());
     if (!order.empty() && distinctIds) {
         // Every key is new: appended in order without a lookup.
         RDbSection& texts = db.FindOrAddSection("Texts");
         texts.ReserveKeys((uint32_t)order.size());
-        if (hashes != nullptr)
-            hashes->reserve(order.size());
         for (size_t j = 0; j < order.size(); j++) {
             text_prefetch::Ahead(order, j, lang);
-            if (hashes != nullptr)
-                hashes->push_back(TextHash(order[j]->Text(lang)));
             const char* text = EscapeText(order[j]->Text(lang));
             const char* id = order[j]->id.c_str();
             texts.AddKey(id, std::strlen(id), text, (uint32_t)std::strlen(text) + 1, RDB_STRING);

@@ -10,6 +10,7 @@
 
 #include "Common/Debug/Log.h"
 #include "Common/File/RDb.h"
+#include "Common/File/RDbTextWriter.h"
 #include "PC/File/ContentHash.h"
 #include "tests/Common/File/RDbTestSupport.h"
 
@@ -491,4 +492,44 @@ TEST(RDbText, FailedWriteLeavesTheOldFileIntact) {
         files += entry.is_regular_file();
     EXPECT_EQ(1, files);
     EXPECT_EQ(0, db.Write((dir / "no/such/folder").c_str(), RDB_INI));
+}
+
+// The key-by-key writer gives the bytes the database gives for the same keys,
+// names the typed line cannot hold and blocks of output included; a write
+// that fails leaves the old file.
+TEST(RDbText, TheKeyByKeyWriterWritesWhatTheDatabaseWrites) {
+    TempDir dir;
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"TXT_A", "plain"}, {"# a comment", "ignored"}, {"", "ignored"},
+        {",odd", "kept"},   {"TXT_EMPTY", ""},          {"TXT_LONG", std::string(300000, 'x')}};
+    for (int i = 0; i < 30000; i++)
+        keys.emplace_back("TXT_" + std::to_string(i), "translation " + std::to_string(i));
+    RDb db;
+    RDbTextWriter writer;
+    ASSERT_TRUE(writer.Open((dir / "streamed").c_str(), RDB_INI));
+    writer.AddSection("Texts");
+    for (const auto& [name, text] : keys) {
+        db.SetString(name.c_str(), text.c_str(), "Texts");
+        writer.AddString(name, text);
+    }
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_TRUE(ReadBytes(dir / "streamed.ini") == WriteAndRead(db, dir, "held"));
+
+    WriteBytes(dir / "English.ini", "old");
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 64 * 1024;
+    RDbTextWriter failing;
+    ASSERT_TRUE(failing.Open((dir / "English").c_str(), RDB_INI));
+    setrlimit(RLIMIT_FSIZE, &limit);
+    failing.AddSection("Texts");
+    for (const auto& [name, text] : keys)
+        failing.AddString(name, text);
+    bool finished = failing.Finish();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ("old", ReadBytes(dir / "English.ini"));
 }
