@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "Common/Core/Prefetch.h"
 #include "Common/Debug/Log.h"
 #include "PC/File/FileIO.h"
 #include "PC/File/SaveJournal.h"
 #include "src/XTexts/EscapeText.h"
 #include "src/XTexts/GroupedTexts.h"
 #include "src/XTexts/LanguageList.h"
+#include "src/XTexts/SavedLayout.h"
 #include "src/XTexts/StoreCheck.h"
 #include "src/XTexts/StorePaths.h"
 #include "src/XTexts/StoreSettings.h"
-#include "src/XTexts/TextPrefetch.h"
 #include "src/XTexts/TranslationCheck.h"
 #include "src/XTexts/XTexts.h"
 
@@ -22,12 +24,10 @@ namespace {
 
 // Identifiers are padded with tabs to a column of even width w, the smallest
 // even number not below the longest identifier's length.
-size_t ColumnWidth(const std::vector<std::vector<const TextEntry*>>& lists) {
+size_t ColumnWidth(const std::vector<std::string_view>& ids) {
     size_t longest = 0;
-    for (const auto& list : lists) {
-        for (const TextEntry* entry : list)
-            longest = std::max(longest, (size_t)entry->id.Length());
-    }
+    for (std::string_view id : ids)
+        longest = std::max(longest, id.size());
     return (longest + 1) & ~(size_t)1;
 }
 
@@ -66,88 +66,101 @@ std::string HeaderPath(const char* folder, const char* file) {
 
 namespace {
 
+// The texts of the headers in their order, which is the save order reversed
+// (groups from the first to the last, each in store order): their places in
+// save order, and their identifiers by place.
+struct HeaderTexts {
+    std::vector<uint32_t> places;
+    std::vector<std::string_view> ids;
+};
+
+HeaderTexts CollectHeaderTexts(const XTexts& store) {
+    HeaderTexts texts;
+    texts.places = SavePlaces(store.m_entries, GroupTexts(store));
+    texts.ids = InSaveOrder(store.m_entries, texts.places,
+                            [](const TextEntry& entry) { return entry.id.c_str(); });
+    return texts;
+}
+
 // The start of each text's line, the same in every language's header:
 // "#define ", the identifier, its alignment tabs and the opening quote. Made
 // once per export instead of once per language, it is read in order from one
 // block, where the identifiers lie scattered over the heap.
 struct LineStarts {
     std::string bytes;
-    std::vector<size_t> ends;     // where the start of each text's line ends in bytes
-    std::vector<uint8_t> badIds;  // 1 for a text whose identifier breaks the header
+    std::vector<size_t> ends;     // where the start of each line ends in bytes
+    std::vector<uint8_t> badIds;  // 1 for a line whose identifier breaks the header
 };
 
-LineStarts MakeLineStarts(const std::vector<std::vector<const TextEntry*>>& lists, size_t width,
-                          bool checkIds) {
+LineStarts MakeLineStarts(const std::vector<std::string_view>& idsBySave, bool checkIds) {
+    size_t width = ColumnWidth(idsBySave);
     LineStarts starts;
-    size_t texts = 0;
-    for (const auto& list : lists)
-        texts += list.size();
-    starts.bytes.reserve(texts * (width + 16));
-    starts.ends.reserve(texts);
+    size_t count = idsBySave.size();
+    starts.bytes.reserve(count * (width + 16));
+    starts.ends.reserve(count);
     if (checkIds)
-        starts.badIds.reserve(texts);
-    for (const auto& list : lists) {
-        for (size_t i = 0; i < list.size(); i++) {
-            text_prefetch::IdAhead(list, i);
-            const char* id = list[i]->id.c_str();
-            size_t idLength = std::strlen(id);
-            starts.bytes += "#define ";
-            starts.bytes.append(id, idLength);
-            starts.bytes.append(AlignmentTabs(width, idLength), '\t');
-            starts.bytes += "\t\"";
-            starts.ends.push_back(starts.bytes.size());
-            if (checkIds)
-                starts.badIds.push_back(IsHeaderIdentifier(id) ? 0 : 1);
-        }
+        starts.badIds.reserve(count);
+    for (size_t line = 0; line < count; line++) {
+        size_t place = count - 1 - line;
+        if (place >= 8)
+            PrefetchForRead(idsBySave[place - 8].data());
+        std::string_view id = idsBySave[place];
+        starts.bytes += "#define ";
+        starts.bytes += id;
+        starts.bytes.append(AlignmentTabs(width, id.size()), '\t');
+        starts.bytes += "\t\"";
+        starts.ends.push_back(starts.bytes.size());
+        if (checkIds)
+            starts.badIds.push_back(IsHeaderIdentifier(id.data()) ? 0 : 1);
     }
     return starts;
 }
 
 // Appends a translation as its header line quotes it. breaks is set when the
 // line breaks the header.
-void AppendTranslation(std::string& out, const char* text, uint8_t* breaks) {
+void AppendTranslation(std::string& out, std::string_view text, uint8_t* breaks) {
     // Most translations hold no byte that is escaped or that may break the
     // line: one scan finds that, and the text is copied as it is.
-    size_t plain = std::strcspn(text, "\x85\n\r\"\\");
-    if (text[plain] == 0) {
-        out.append(text, plain);
+    if (std::strcspn(text.data(), "\x85\n\r\"\\") == text.size()) {
+        out += text;
         return;
     }
-    out += EscapeText(text);
+    out += EscapeText(text.data());
     // Checked while the text is at hand: counting afterwards would fetch
     // every translation from memory once more.
-    if (breaks != nullptr && *breaks == 0 && TranslationBreaksHeader(text))
+    if (breaks != nullptr && *breaks == 0 && TranslationBreaksHeader(text.data()))
         *breaks = 1;
 }
 
 // Appends the header of one language to out. breaks, when given, holds a
-// flag per text of lists (in their order): a text whose line in this header
-// breaks it is flagged, or whose identifier does.
-void AppendHeader(std::string& out, const XTexts& store, int lang,
-                  const std::vector<std::vector<const TextEntry*>>& lists, const LineStarts& starts,
-                  std::vector<uint8_t>* breaks = nullptr) {
+// flag per line: a text whose line in this header breaks it is flagged, or
+// whose identifier does.
+void AppendHeader(std::string& out, const XTexts& store, int lang, const HeaderTexts& texts,
+                  const LineStarts& starts, std::vector<uint8_t>* breaks = nullptr) {
     // Room for a header of usual texts at once: a header of 100,000 texts is
     // several megabytes, and growing into it copies them again. Room left
     // over is never touched, so it costs no memory.
     out.reserve(out.size() + 1024 + starts.bytes.size() + starts.ends.size() * 128);
     AppendOpening(out, GetLanguageFile(lang));
-    size_t number = 0;
+    std::vector<std::string_view> translations = InSaveOrder(
+        store.m_entries, texts.places, [lang](const TextEntry& entry) { return entry.Text(lang); });
+    size_t count = translations.size();
     size_t from = 0;
-    for (const auto& list : lists) {
-        for (size_t i = 0; i < list.size(); i++, number++) {
-            text_prefetch::TextAhead(list, i, lang);
-            size_t to = starts.ends[number];
-            out.append(starts.bytes, from, to - from);
-            from = to;
-            uint8_t* textBreaks = nullptr;
-            if (breaks != nullptr) {
-                textBreaks = &(*breaks)[number];
-                if (!starts.badIds.empty() && starts.badIds[number] != 0)
-                    *textBreaks = 1;
-            }
-            AppendTranslation(out, list[i]->Text(lang), textBreaks);
-            out += "\"\r\n";
+    for (size_t line = 0; line < count; line++) {
+        size_t place = count - 1 - line;
+        if (place >= 8)
+            PrefetchForRead(translations[place - 8].data());
+        size_t to = starts.ends[line];
+        out.append(starts.bytes, from, to - from);
+        from = to;
+        uint8_t* lineBreaks = nullptr;
+        if (breaks != nullptr) {
+            lineBreaks = &(*breaks)[line];
+            if (!starts.badIds.empty() && starts.badIds[line] != 0)
+                *lineBreaks = 1;
         }
+        AppendTranslation(out, translations[place], lineBreaks);
+        out += "\"\r\n";
     }
     out += "\r\n// Number of Texts: " + std::to_string(store.m_entries.Count()) + "\r\n";
     out += "#endif //__" + UpperName(GetLanguageFile(lang)) + "_H__\r\n";
@@ -156,9 +169,9 @@ void AppendHeader(std::string& out, const XTexts& store, int lang,
 }  // namespace
 
 std::string HeaderText(const XTexts& store, int lang) {
-    std::vector<std::vector<const TextEntry*>> lists = GroupTexts(store);
+    HeaderTexts texts = CollectHeaderTexts(store);
     std::string out;
-    AppendHeader(out, store, lang, lists, MakeLineStarts(lists, ColumnWidth(lists), false));
+    AppendHeader(out, store, lang, texts, MakeLineStarts(texts.ids, false));
     return out;
 }
 
@@ -187,8 +200,8 @@ int ExportHeaders(const XTexts* store, const char* folder, RString* failed, int*
     if (healing.outcome != SaveHealing::NOTHING || healing.leftovers > 0)
         LogInfo(LOG_CAT_LIBRARY, "%s\n", healing.Message(WithSlash(folder ? folder : "")).c_str());
     RFileBatch batch(WithSlash(folder ? folder : ""));
-    std::vector<std::vector<const TextEntry*>> lists = GroupTexts(*store);
-    LineStarts starts = MakeLineStarts(lists, ColumnWidth(lists), headerBreakers != nullptr);
+    HeaderTexts texts = CollectHeaderTexts(*store);
+    LineStarts starts = MakeLineStarts(texts.ids, headerBreakers != nullptr);
     int allWritten = 1;
     // One buffer for every language: a header of 100,000 texts takes
     // megabytes, which a buffer of its own would take from the system anew.
@@ -201,7 +214,7 @@ int ExportHeaders(const XTexts* store, const char* folder, RString* failed, int*
         bool written = false;
         if (IsUsablePath(path.c_str())) {
             text.clear();
-            AppendHeader(text, *store, lang, lists, starts,
+            AppendHeader(text, *store, lang, texts, starts,
                          headerBreakers != nullptr ? &breaks : nullptr);
             RFile file;
             if (file.Open(path.c_str(), RFILE_WRITE) == 0) {

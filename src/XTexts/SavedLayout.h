@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "Common/File/RDb.h"
@@ -17,6 +18,22 @@ std::vector<const TextEntry*> SaveOrder(const std::vector<std::vector<const Text
 // For each text in store order, its place in SaveOrder(lists).
 std::vector<uint32_t> SavePlaces(const DLIST<TextEntry>& entries,
                                  const std::vector<std::vector<const TextEntry*>>& lists);
+
+// For each place of save order, the text get (TextEntry -> const char*)
+// gives for the text there, with its length, taken in a walk in store order:
+// the store holds its texts, their identifiers and translations in the order
+// they were read, so that walk reads memory from start to end, where a walk
+// in save order jumps through it. The results are then read in save order
+// from one block.
+template <class Get>
+std::vector<std::string_view> InSaveOrder(const DLIST<TextEntry>& entries,
+                                          const std::vector<uint32_t>& places, const Get& get) {
+    std::vector<std::string_view> bySave(places.size());
+    size_t i = 0;
+    for (auto* node = entries.Head(); node && i < places.size(); node = node->next, i++)
+        bySave[places[i]] = get(node->data);
+    return bySave;
+}
 
 // Whether no two texts share an identifier.
 bool IdsAreDistinct(const std::vector<const TextEntry*>& order);

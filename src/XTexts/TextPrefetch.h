@@ -30,18 +30,6 @@ inline void Ahead(const std::vector<const TextEntry*>& texts, size_t i, int lang
     }
 }
 
-// The same for a walk that reads only the translations: the entry 12 texts
-// ahead, the translation's string 8 ahead, its characters 4 ahead.
-inline void TextAhead(const std::vector<const TextEntry*>& texts, size_t i, int lang) {
-    const size_t count = texts.size();
-    if (i + 12 < count)
-        PrefetchForRead(texts[i + 12]);
-    if (i + 8 < count && (size_t)lang < texts[i + 8]->texts.size())
-        PrefetchForRead(&texts[i + 8]->texts[(size_t)lang]);
-    if (i + 4 < count)
-        PrefetchForRead(texts[i + 4]->Text(lang));
-}
-
 // The same for a walk that reads only the identifiers: the entry 8 texts
 // ahead, the identifier's characters 4 ahead.
 inline void IdAhead(const std::vector<const TextEntry*>& texts, size_t i) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "Common/Core/Prefetch.h"
 #include "Common/File/RDb.h"
 #include "Common/File/RDbTextWriter.h"
 #include "Common/String/RFileName.h"
@@ -50,25 +51,22 @@ uint32_t TranslationKey(RDbSection& texts, uint32_t hint, const char* id) {
 std::vector<uint32_t> FillKeys(RDb& db, const std::vector<const TextEntry*>& order, int lang,
                                bool distinctIds);
 
-// One language's file written straight from the texts in save order, which
-// all have distinct identifiers: each line as a key of RDb gives it, without
-// the keys. hashes, when given, receives each text's hash in that order.
-bool WriteLanguageFile(const std::string& path, const std::vector<const TextEntry*>& order,
-                       int lang, std::vector<uint64_t>* hashes) {
+// One language's file written straight from the identifiers and
+// translations in save order (all identifiers distinct): each line as a key
+// of RDb gives it, without the keys.
+bool WriteLanguageFile(const std::string& path, const std::vector<std::string_view>& ids,
+                       const std::vector<std::string_view>& texts) {
     RDbTextWriter writer;
     if (!writer.Open(path.c_str(), RDB_INI))
         return false;
     writer.AddSection("Texts");
-    if (hashes != nullptr) {
-        hashes->clear();
-        hashes->reserve(order.size());
-    }
-    for (size_t j = 0; j < order.size(); j++) {
-        text_prefetch::Ahead(order, j, lang);
-        const char* text = order[j]->Text(lang);
-        if (hashes != nullptr)
-            hashes->push_back(TextHash(text));
-        writer.AddString(order[j]->id.c_str(), EscapeText(text));
+    for (size_t j = 0; j < ids.size(); j++) {
+        if (j + 8 < ids.size()) {
+            PrefetchForRead(ids[j + 8].data());
+            PrefetchForRead(texts[j + 8].data());
+        }
+        const char* escaped = EscapeText(texts[j].data());
+        writer.AddString(ids[j], escaped == texts[j].data() ? texts[j] : escaped);
     }
     return writer.Finish();
 }
@@ -425,22 +423,23 @@ int XTexts::Save(RString* failed, std::vector<std::vector<uint64_t>>* hashes) {
     if (hashing)
         hashes->assign((size_t)GetLanguageCount(), {});
     if (distinctIds && !order.empty()) {
-        std::vector<uint32_t> places;
-        if (hashing)
-            places = SavePlaces(m_entries, lists);
-        std::vector<uint64_t> bySave;
+        std::vector<uint32_t> places = SavePlaces(m_entries, lists);
+        std::vector<std::string_view> ids =
+            InSaveOrder(m_entries, places, [](const TextEntry& entry) { return entry.id.c_str(); });
         for (int lang = 0; lang < GetLanguageCount(); lang++) {
-            m_fileName.base = GetLanguageFile(lang);
-            std::string path = m_fileName.FullPath();
-            noteWritten(path,
-                        IsUsablePath((path + ".ini").c_str()) &&
-                            WriteLanguageFile(path, order, lang, hashing ? &bySave : nullptr));
+            std::vector<std::string_view> texts = InSaveOrder(
+                m_entries, places, [lang](const TextEntry& entry) { return entry.Text(lang); });
             if (hashing) {
+                // In store order, as the disk watch keeps them.
                 std::vector<uint64_t>& inStoreOrder = (*hashes)[(size_t)lang];
                 inStoreOrder.reserve(places.size());
                 for (uint32_t place : places)
-                    inStoreOrder.push_back(bySave[place]);
+                    inStoreOrder.push_back(TextHash(texts[place]));
             }
+            m_fileName.base = GetLanguageFile(lang);
+            std::string path = m_fileName.FullPath();
+            noteWritten(
+                path, IsUsablePath((path + ".ini").c_str()) && WriteLanguageFile(path, ids, texts));
         }
         return Finish(batch, allWritten, failed);
     }
