@@ -70,6 +70,28 @@ void RecordError(const char* fmt, va_list) {
     LoggedErrors().push_back(fmt);
 }
 
+// Files written while one lives may grow to bytes at most: a disk that
+// fills up. Writing past it fails the write (the signal it would raise is
+// ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedSignal);
+    }
+
+private:
+    struct rlimit m_saved;
+    void (*m_savedSignal)(int);
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -470,18 +492,13 @@ TEST(RDbText, FailedWriteLeavesTheOldFileIntact) {
     for (int i = 0; i < 20000; i++)
         db.SetString(("TXT_" + std::to_string(i)).c_str(), "a translation of some length", "Texts");
 
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 64 * 1024;
     int result;
     {
         rdbtest::CheckRecorder checks;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        result = db.Write((dir / "English").c_str(), RDB_INI);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, savedSignal);
+        {
+            FileSizeLimit limit(64 * 1024);
+            result = db.Write((dir / "English").c_str(), RDB_INI);
+        }
         // A full disk fails the write by its result, never through a check.
         EXPECT_EQ(0u, checks.Reports().size());
     }
@@ -516,20 +533,16 @@ TEST(RDbText, TheKeyByKeyWriterWritesWhatTheDatabaseWrites) {
     EXPECT_TRUE(ReadBytes(dir / "streamed.ini") == WriteAndRead(db, dir, "held"));
 
     WriteBytes(dir / "English.ini", "old");
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 64 * 1024;
     RDbTextWriter failing;
     ASSERT_TRUE(failing.Open((dir / "English").c_str(), RDB_INI));
-    setrlimit(RLIMIT_FSIZE, &limit);
-    failing.AddSection("Texts");
-    for (const auto& [name, text] : keys)
-        failing.AddString(name, text);
-    bool finished = failing.Finish();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedSignal);
+    bool finished;
+    {
+        FileSizeLimit limit(64 * 1024);
+        failing.AddSection("Texts");
+        for (const auto& [name, text] : keys)
+            failing.AddString(name, text);
+        finished = failing.Finish();
+    }
     EXPECT_FALSE(finished);
     EXPECT_EQ("old", ReadBytes(dir / "English.ini"));
 }
