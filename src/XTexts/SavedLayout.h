@@ -28,7 +28,9 @@ std::vector<uint32_t> SavePlaces(const DLIST<TextEntry>& entries,
 template <class Get>
 std::vector<std::string_view> InSaveOrder(const DLIST<TextEntry>& entries,
                                           const std::vector<uint32_t>& places, const Get& get) {
-    std::vector<std::string_view> bySave(places.size());
+    // A place no text takes (none, when places come from SavePlaces) reads
+    // as an empty text, never as a null pointer.
+    std::vector<std::string_view> bySave(places.size(), std::string_view(""));
     size_t i = 0;
     for (auto* node = entries.Head(); node && i < places.size(); node = node->next, i++)
         bySave[places[i]] = get(node->data);
