@@ -119,13 +119,12 @@ LineStarts MakeLineStarts(const std::vector<std::string_view>& idsBySave, bool c
 // Appends a translation as its header line quotes it. breaks is set when the
 // line breaks the header.
 void AppendTranslation(std::string& out, std::string_view text, uint8_t* breaks) {
-    // Most translations hold no byte that is escaped or that may break the
-    // line: one scan finds that, and the text is copied as it is.
-    if (std::strcspn(text.data(), "\x85\n\r\"\\") == text.size()) {
+    // A text with nothing to escape comes back as itself: its length is known.
+    const char* escaped = EscapeText(text.data());
+    if (escaped == text.data())
         out += text;
-        return;
-    }
-    out += EscapeText(text.data());
+    else
+        out += escaped;
     // Checked while the text is at hand: counting afterwards would fetch
     // every translation from memory once more.
     if (breaks != nullptr && *breaks == 0 && TranslationBreaksHeader(text.data()))
@@ -206,7 +205,7 @@ int ExportHeaders(const XTexts* store, const char* folder, RString* failed, int*
     // One buffer for every language: a header of 100,000 texts takes
     // megabytes, which a buffer of its own would take from the system anew.
     std::string text;
-    // One flag per text: the lists hold every text of the store once.
+    // One flag per line: a header has a line for every text of the store.
     std::vector<uint8_t> breaks(headerBreakers != nullptr ? (size_t)store->m_entries.Count() : 0,
                                 0);
     for (int lang = 0; lang < GetLanguageCount(); lang++) {
