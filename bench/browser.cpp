@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ScratchSettings.h"
 #include "src/TextBrowser/TextBrowser.h"
 #include "src/TextEditor.h"
 #include "src/XTexts/LanguageList.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
     const char* folder = mkdtemp(tmpl);
     if (folder == nullptr)
         return 1;
+    UseScratchSettings(std::string(folder) + "/config");
     std::printf("FillTree on %d groups, 6 languages (median of %d runs)\n", kGroups, kRuns);
 
     for (int n : {25000, 50000, 100000})

@@ -37,6 +37,7 @@
 
 #include "PC/Process/LargeHeapPages.h"
 #include "bench/NoticeBarPause.h"
+#include "bench/ScratchSettings.h"
 #include "bench/SettleWindows.h"
 #include "src/MainWindow/ExportHeaders.h"
 #include "src/TextBrowser/TextBrowser.h"
@@ -398,6 +399,11 @@ int main(int argc, char** argv) {
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {25000, 50000, 100000, 200000};
+    char tmpl[] = "/tmp/scrivane-editor-bench-XXXXXX";
+    const char* root = mkdtemp(tmpl);
+    if (root == nullptr)
+        return 1;
+    UseScratchSettings(std::string(root) + "/config");
     int zero = 0;
     if (!wxEntryStart(zero, (wxChar**)nullptr)) {
         std::fprintf(stderr, "The toolkit could not start (is there a display?)\n");
@@ -405,10 +411,6 @@ int main(int argc, char** argv) {
     }
     wxTheApp->CallOnInit();
     RegisterImageHandlers();
-    char tmpl[] = "/tmp/scrivane-editor-bench-XXXXXX";
-    const char* root = mkdtemp(tmpl);
-    if (root == nullptr)
-        return 1;
     std::printf(
         "editor rows: ours vs yardstick, same run (CPU of this process; wall until "
         "handled and repainted)\n");

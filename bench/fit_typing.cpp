@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/NoticeBarPause.h"
+#include "bench/ScratchSettings.h"
 #include "bench/SettleWindows.h"
 #include "src/TextBrowser/FitBar.h"
 #include "src/TextBrowser/FitPreview.h"
@@ -287,6 +288,7 @@ int main(int argc, char** argv) {
     std::string root = (fs::temp_directory_path() / "scrivane-bench-fit-typing").string();
     fs::remove_all(root);
     fs::create_directories(root);
+    UseScratchSettings(root + "/config");
     std::vector<int> sizes;
     for (int i = 1; i < argc; i++)
         sizes.push_back(std::atoi(argv[i]));
