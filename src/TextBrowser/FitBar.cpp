@@ -113,6 +113,10 @@ void FitBar::SetCounterText(wxStaticText* counter, const wxString& text, bool wa
 // Showing or hiding, or a preview of another size, changes the page's layout.
 void FitBar::ShowFit(bool shown) {
     bool changed = m_width->IsShown() != shown;
+    // Hidden and staying so, the bar holds only the character counter, whose
+    // row keeps its height whatever it says: nothing to lay out again.
+    if (!shown && !changed)
+        return;
     m_width->Show(shown);
     m_lines->Show(shown);
     m_preview->Show(shown);

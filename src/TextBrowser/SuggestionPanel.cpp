@@ -85,8 +85,15 @@ void SuggestionPanel::ShowMessage(const wxString& message) {
 // As high as its rows, so that the editor above keeps the rest of the page.
 // With nothing to say (no text, no language to compare with) it is hidden.
 void SuggestionPanel::FitRows(size_t rows) {
-    SetItemCount(rows);
-    RefreshAll();
+    // A new count sets the scroll bar again, which under GTK lays the whole
+    // window out anew; the usual change (one message for another, a list of
+    // the same length) keeps the count and is only drawn again.
+    if (GetItemCount() != rows) {
+        SetItemCount(rows);
+        RefreshAll();
+    } else if (IsShown()) {
+        Refresh();
+    }
     wxSize wanted(-1, (int)rows * OnMeasureItem(0) + 4);
     bool shown = !m_suggestions.empty() || !m_message.empty();
     if (GetMinSize() == wanted && IsShown() == shown)

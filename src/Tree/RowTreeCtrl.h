@@ -255,6 +255,7 @@ private:
     // Painting. What every row of one paint shares is looked up once.
     struct PaintStyle {
         wxFont font;
+        int textHeight = 0;  // of font: measuring lays text out, so once a paint
         wxColour text;
         wxPen lines;
         int width = 0;

@@ -450,6 +450,7 @@ void RowTreeCtrl::OnPaint(wxPaintEvent& WXUNUSED(event)) {
     style.width = GetClientSize().x;
     style.focused = HasFocus();
     dc.SetFont(style.font);
+    style.textHeight = dc.GetCharHeight();
     // Rows do not overlap: painting the layers row after row or layer after
     // layer gives the same picture, and the lines of every row go in one
     // stroke instead of a few per row.
@@ -527,6 +528,7 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const PaintStyle& style) {
         }
     }
     auto font = m_fonts.find(index);
+    bool ownFont = font != m_fonts.end() || (node.flags & kBold) != 0;
     dc.SetFont(font != m_fonts.end()       ? font->second
                : (node.flags & kBold) != 0 ? m_boldFont
                                            : style.font);
@@ -536,7 +538,7 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const PaintStyle& style) {
         colour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     dc.SetTextForeground(colour);
     wxString label = LabelOf(node);
-    int textHeight = dc.GetCharHeight();
+    int textHeight = ownFont ? dc.GetCharHeight() : style.textHeight;
     dc.DrawText(label, labelLeft + kLabelPadding, top + (m_rowHeight - textHeight) / 2);
     if (focused && index == m_focused) {
         // The keyboard's row, seen even where it is not the selection.
