@@ -3,9 +3,31 @@
 // and the element they were on.
 #include <wx/toolbar.h>
 
+#include <string>
 #include <unordered_set>
 
 #include "src/XTreeCtrl.h"
+
+namespace {
+
+// A label looked for among every item, compared in the form the tree keeps
+// its labels: the row tree holds UTF-8, and a search through 100,000 texts
+// then builds no wxString per item.
+struct LabelToFind {
+    explicit LabelToFind(const wxString& text) : label(text), utf8(text.utf8_str()) {}
+    bool IsLabelOf(const XTreeCtrl& tree, const wxTreeItemId& item) const {
+#ifdef wxHAS_GENERIC_TREECTRL
+        return tree.ItemLabelIs(item, utf8);
+#else
+        return tree.GetItemText(item) == label;
+#endif
+    }
+
+    wxString label;
+    std::string utf8;
+};
+
+}  // namespace
 
 XTreeCtrl::View XTreeCtrl::RememberView() const {
     View view;
@@ -34,6 +56,7 @@ bool XTreeCtrl::RestoreView(const View& view) {
     for (const wxString& label : view.expanded)
         expanded.insert(label.ToStdWstring());
     wxTreeItemId found;
+    LabelToFind selected(view.selected);
     wxTreeItemIdValue tops;
     for (wxTreeItemId top = GetFirstChild(root, tops); top.IsOk(); top = GetNextChild(root, tops)) {
         wxString label = GetItemText(top);
@@ -51,7 +74,7 @@ bool XTreeCtrl::RestoreView(const View& view) {
         wxTreeItemIdValue children;
         for (wxTreeItemId child = GetFirstChild(top, children); child.IsOk();
              child = GetNextChild(top, children)) {
-            if (GetItemText(child) == view.selected) {
+            if (selected.IsLabelOf(*this, child)) {
                 found = child;
                 break;
             }

@@ -190,6 +190,11 @@ wxString RowTreeCtrl::GetItemText(const wxTreeItemId& item) const {
     return node == nullptr ? wxString() : LabelOf(*node);
 }
 
+bool RowTreeCtrl::ItemLabelIs(const wxTreeItemId& item, std::string_view utf8) const {
+    const Node* node = NodeOf(item);
+    return node != nullptr && LabelUtf8(*node) == utf8;
+}
+
 int RowTreeCtrl::GetItemImage(const wxTreeItemId& item, wxTreeItemIcon which) const {
     const Node* node = NodeOf(item);
     if (node == nullptr || which < 0 || which >= wxTreeItemIcon_Max)

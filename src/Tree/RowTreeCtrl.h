@@ -116,6 +116,10 @@ public:
     // straight into it, without a wxString between.
     wxTreeItemId AppendItemUtf8(const wxTreeItemId& parent, const char* label, size_t length,
                                 int image = -1, int selImage = -1, wxTreeItemData* data = nullptr);
+    // Whether item's label is the UTF-8 bytes given: a search for one label
+    // among many items compares the bytes the tree keeps, building no
+    // wxString per item.
+    bool ItemLabelIs(const wxTreeItemId& item, std::string_view utf8) const;
     // Room for a fill of items items whose UTF-8 labels take about
     // labelBytes bytes: the records then grow in place, instead of doubling
     // into fresh memory and copying what they hold at each step.

@@ -566,12 +566,21 @@ TEST(RowTreeBehaviour, KeepsItemsCompactAndAnswersWhatTheBrowserAsks) {
     EXPECT_FALSE(tree->GetItemTextColour(text).IsOk());
     EXPECT_EQ(tree->GetItemBackgroundColour(text), *wxBLUE);
 
-    // Labels of every length of their length's bytes come back whole.
+    // Labels of every length of their length's bytes come back whole, and
+    // compare equal to their own bytes only.
+    auto* rows = static_cast<RowTreeCtrl*>(tree);
     for (size_t length : {0, 1, 127, 128, 16383, 16384, 70000}) {
         wxString label = wxString(wxUniChar(0xE9), length / 2) + wxString('x', length % 2);
         tree->SetItemText(text, label);
         EXPECT_EQ(tree->GetItemText(text), label) << length;
         EXPECT_EQ(tree->GetItemText(side.Item("A_03")), "A_03") << length;
+        std::string utf8(label.utf8_str());
+        EXPECT_TRUE(rows->ItemLabelIs(text, utf8)) << length;
+        EXPECT_FALSE(rows->ItemLabelIs(text, utf8 + "x")) << length;
+        if (!utf8.empty()) {
+            EXPECT_FALSE(rows->ItemLabelIs(text, utf8.substr(1))) << length;
+        }
+        EXPECT_FALSE(rows->ItemLabelIs(side.Item("A_03"), utf8)) << length;
     }
 
     // DeleteAllItems announces every item.
