@@ -119,12 +119,7 @@ LineStarts MakeLineStarts(const std::vector<std::string_view>& idsBySave, bool c
 // Appends a translation as its header line quotes it. breaks is set when the
 // line breaks the header.
 void AppendTranslation(std::string& out, std::string_view text, uint8_t* breaks) {
-    // A text with nothing to escape comes back as itself: its length is known.
-    const char* escaped = EscapeText(text.data());
-    if (escaped == text.data())
-        out += text;
-    else
-        out += escaped;
+    out += EscapedView(text);
     // Checked while the text is at hand: counting afterwards would fetch
     // every translation from memory once more.
     if (breaks != nullptr && *breaks == 0 && TranslationBreaksHeader(text.data()))

@@ -65,8 +65,7 @@ bool WriteLanguageFile(const std::string& path, const std::vector<std::string_vi
             PrefetchForRead(ids[j + 8].data());
             PrefetchForRead(texts[j + 8].data());
         }
-        const char* escaped = EscapeText(texts[j].data());
-        writer.AddString(ids[j], escaped == texts[j].data() ? texts[j] : escaped);
+        writer.AddString(ids[j], EscapedView(texts[j]));
     }
     return writer.Finish();
 }
