@@ -219,12 +219,15 @@ wxColour RowTreeCtrl::GetItemBackgroundColour(const wxTreeItemId& item) const {
 
 wxFont RowTreeCtrl::GetItemFont(const wxTreeItemId& item) const {
     uint32_t index = IndexOf(item);
+    const wxFont* own = index != kNone ? OwnFont(index) : nullptr;
+    return own != nullptr ? *own : wxNullFont;
+}
+
+const wxFont* RowTreeCtrl::OwnFont(uint32_t index) const {
     auto found = m_fonts.find(index);
     if (found != m_fonts.end())
-        return found->second;
-    if (index != kNone && (m_nodes[index].flags & kBold) != 0)
-        return m_boldFont;
-    return wxNullFont;
+        return &found->second;
+    return (m_nodes[index].flags & kBold) != 0 ? &m_boldFont : nullptr;
 }
 
 void RowTreeCtrl::SetItemText(const wxTreeItemId& item, const wxString& text) {

@@ -222,6 +222,8 @@ private:
     int RowTop(long row) const;            // y of the row in the window
     int LabelWidth(uint32_t index) const;  // exact, measured once per label and font
     void ForgetWidth(Node& node);          // its label or font changed
+    // The font an item has of its own, or bold; null when it has the tree's.
+    const wxFont* OwnFont(uint32_t index) const;
     int EstimatedWidth(uint32_t index) const;
     int EstimatedWidth(uint32_t index, wxDC& dc) const;
     void UpdateScrollbars() const;

@@ -236,11 +236,8 @@ int RowTreeCtrl::LabelWidth(uint32_t index) const {
         m_widthEpoch == m_measuredEpoch)
         return m_measuredWidth;
     wxClientDC dc(const_cast<RowTreeCtrl*>(this));
-    auto font = m_fonts.find(index);
-    if (font != m_fonts.end())
-        dc.SetFont(font->second);
-    else
-        dc.SetFont((m_nodes[index].flags & kBold) != 0 ? m_boldFont : GetFont());
+    const wxFont* own = OwnFont(index);
+    dc.SetFont(own != nullptr ? *own : GetFont());
     int width = 0;
     dc.GetTextExtent(LabelOf(m_nodes[index]), &width, nullptr);
     m_measuredItem = index;
@@ -527,18 +524,15 @@ void RowTreeCtrl::PaintRow(wxDC& dc, long row, const PaintStyle& style) {
                          wxIMAGELIST_DRAW_TRANSPARENT);
         }
     }
-    auto font = m_fonts.find(index);
-    bool ownFont = font != m_fonts.end() || (node.flags & kBold) != 0;
-    dc.SetFont(font != m_fonts.end()       ? font->second
-               : (node.flags & kBold) != 0 ? m_boldFont
-                                           : style.font);
+    const wxFont* own = OwnFont(index);
+    dc.SetFont(own != nullptr ? *own : style.font);
     uint8_t textColour = node.colours & 0x0F;
     wxColour colour = textColour != 0 ? PaletteColour(textColour) : style.text;
     if (selected)
         colour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     dc.SetTextForeground(colour);
     wxString label = LabelOf(node);
-    int textHeight = ownFont ? dc.GetCharHeight() : style.textHeight;
+    int textHeight = own != nullptr ? dc.GetCharHeight() : style.textHeight;
     dc.DrawText(label, labelLeft + kLabelPadding, top + (m_rowHeight - textHeight) / 2);
     if (focused && index == m_focused) {
         // The keyboard's row, seen even where it is not the selection.
